@@ -1,0 +1,334 @@
+#include "talvex.h"
+
+#include "addressbox.h"
+#include "addressline.h"
+#include "desktopservices.h"
+#include "details/personaldetails.h"
+#include "fonts.h"
+#include "hotcorner.h"
+#include "palettelayout.h"
+#include "rowbutton.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+QString caption(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+QFrame *makeLine(QWidget *parent, const QString &name, const QRect &rect)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
+    line->setPalette(palette);
+    line->setGeometry(rect);
+    return line;
+}
+
+} // namespace
+
+TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_desktop(desktop), m_details(details), m_twips(desktop.TwipsPerPixel()), m_rowDrag(desktop, *this),
+      m_dragIcon(QStringLiteral(":/talvex/dragpointer.png"))
+{
+    setObjectName(QStringLiteral("TALVEX"));
+    setWindowTitle(QStringLiteral("Talvex"));
+    setWindowIcon(QIcon(QStringLiteral(":/talvex/talvex.png")));
+    setFont(Fonts::font(Fonts::gothic(), 13.5));
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, PaletteLayout::background());
+    setPalette(colours);
+
+    buildClientArea();
+    buildMenus();
+    setTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed single border
+
+    m_desktop.StartTimer(PaletteLayout::TimerIntervalMs, [this] { Timer1_Timer(); });
+}
+
+TALVEX::~TALVEX() = default;
+
+void TALVEX::buildClientArea()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(m_twips.size(PaletteLayout::ClientWidth, PaletteLayout::ClientHeight));
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    m_rowGroup = new QButtonGroup(this);
+    m_rowGroup->setExclusive(true);
+    for (int i = 0; i < PaletteRow::Count; ++i) {
+        const auto &design = PaletteLayout::rows[i];
+        auto *row = new RowButton(i, client);
+        row->setText(caption(design.caption));
+        row->setFont(Fonts::font(Fonts::gothic(), design.pointSize));
+        row->setGeometry(m_twips.rect(design.left, design.top, design.width, PaletteLayout::RowHeight));
+        m_rowGroup->addButton(row, i);
+        connect(row, &RowButton::mouseDown, this, &TALVEX::Option1_MouseDown);
+        connect(row, &RowButton::mouseUp, this, &TALVEX::Option1_MouseUp);
+        m_rows[i] = row;
+    }
+    for (int i : {PaletteRow::Katakana, PaletteRow::Hiragana}) {
+        QPalette grey = m_rows[i]->palette();
+        grey.setColor(QPalette::Window, QColor(192, 192, 192));
+        if (i == PaletteRow::Hiragana)
+            grey.setColor(QPalette::WindowText, Qt::black);
+        m_rows[i]->setPalette(grey);
+        m_rows[i]->setBackgroundRole(QPalette::Window);
+        m_rows[i]->setAutoFillBackground(true);
+    }
+
+    for (int i = 0; i < AddressPart::Count; ++i) {
+        const auto &design = PaletteLayout::addressParts[i];
+        auto *part = new AddressBox(i, client);
+        part->setText(caption(design.caption));
+        part->setFont(Fonts::font(design.proportional ? Fonts::proportionalGothic() : Fonts::gothic(),
+                                  design.pointSize));
+        part->setGeometry(m_twips.rect(design.left, design.top, design.width, design.height));
+        connect(part, &QCheckBox::stateChanged, this, [this, i] { Check1_Click(i); });
+        m_parts[i] = part;
+    }
+
+    using PaletteLayout::line1;
+    using PaletteLayout::line2;
+    makeLine(client, QStringLiteral("Line1"),
+             QRect(m_twips.point(line1.x1, line1.y1), QSize(1, m_twips.y(line1.y2 - line1.y1) + 1)));
+    makeLine(client, QStringLiteral("Line2"),
+             QRect(m_twips.point(line2.x1, line2.y1), QSize(m_twips.x(line2.x2 - line2.x1) + 1, 1)));
+
+    // Below the client area's bottom edge, so never seen: it only holds the
+    // drag pointer's image.
+    const auto &pic = PaletteLayout::picture1;
+    m_picture1 = new QLabel(client);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(m_twips.rect(pic.left, pic.top, pic.width, pic.height));
+    m_picture1->setPixmap(QPixmap::fromImage(m_dragIcon));
+}
+
+void TALVEX::buildMenus()
+{
+    auto addItem = [this](QMenu *menu, const char *name, const QString &text, void (TALVEX::*slot)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu *m1 = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    m1->setObjectName(QStringLiteral("m1"));
+    addItem(m1, "setconts", QStringLiteral("内容変更..."), &TALVEX::setconts_Click);
+    addItem(m1, "dbset", QStringLiteral("データベース..."), &TALVEX::dbset_Click);
+    m1->addSeparator()->setObjectName(QStringLiteral("m2"));
+    addItem(m1, "allQuit", QStringLiteral("終了(&Q)"), &TALVEX::allQuit_Click);
+
+    QMenu *m3 = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    m3->setObjectName(QStringLiteral("m3"));
+    addItem(m3, "help", QStringLiteral("ヘルプ(&H)"), &TALVEX::help_Click);
+    addItem(m3, "Ver", QStringLiteral("バージョン情報"), &TALVEX::Ver_Click);
+}
+
+void TALVEX::setTabOrder()
+{
+    QList<QWidget *> order;
+    for (int i = PaletteRow::Katakana; i <= PaletteRow::Address; ++i)
+        order << m_rows[i];
+    order << m_parts[AddressPart::PostalMark];
+    for (int i = AddressPart::PostalCode; i <= AddressPart::Line2; ++i)
+        order << m_parts[i];
+    for (int i = PaletteRow::Phone; i < PaletteRow::Count; ++i)
+        order << m_rows[i];
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TALVEX::Form_Load()
+{
+    layout()->activate();  // the fixed size, which placement needs, before the first show
+    placeAtRightEdge();
+    Q_EMIT detailsStartUp();
+
+    // Every change fires the box's click handling, which rebuilds the address row.
+    static constexpr std::array<int, AddressPart::Count> defaults{1, 0, 1, 1, 1, 0};
+    for (int i = 0; i < AddressPart::Count; ++i)
+        setAddressPartState(i, defaults[i]);
+
+    selectRow(PaletteRow::Name);
+    m_loaded = true;
+}
+
+void TALVEX::placeAtRightEdge()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->geometry();
+    const int outerWidth = frameGeometry().width();
+    move(available.x() + available.width() - outerWidth, available.y() + m_twips.y(PaletteLayout::WindowTop));
+    m_placedFrame = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+}
+
+void TALVEX::placeAgainIfFrameChanged()
+{
+    // The window manager tells the frame's size only after the window is
+    // shown; placement by the outer width waits for it.
+    if (!m_loaded)
+        return;
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    if (frame != m_placedFrame)
+        placeAtRightEdge();
+}
+
+void TALVEX::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    placeAgainIfFrameChanged();
+}
+
+void TALVEX::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeAgainIfFrameChanged();
+}
+
+void TALVEX::closeEvent(QCloseEvent *event)
+{
+    // The close cannot be cancelled.
+    event->accept();
+    Q_EMIT closing();
+}
+
+void TALVEX::focusInEvent(QFocusEvent *event)
+{
+    QMainWindow::focusInEvent(event);
+    AdvanceSelection(*this);
+}
+
+// --- PaletteView -----------------------------------------------------------
+
+QString TALVEX::rowCaption(int row) const
+{
+    return m_rows.at(row)->text();
+}
+
+void TALVEX::setRowCaption(int row, const QString &caption)
+{
+    m_rows.at(row)->setText(caption);
+}
+
+int TALVEX::selectedRow() const
+{
+    return m_rowGroup->checkedId();
+}
+
+void TALVEX::selectRow(int row)
+{
+    m_rows.at(row)->setChecked(true);
+}
+
+QString TALVEX::addressPartCaption(int part) const
+{
+    return m_parts.at(part)->text();
+}
+
+void TALVEX::setAddressPartCaption(int part, const QString &caption)
+{
+    m_parts.at(part)->setText(caption);
+}
+
+int TALVEX::addressPartState(int part) const
+{
+    switch (m_parts.at(part)->checkState()) {
+    case Qt::Checked: return CheckState::Ticked;
+    case Qt::PartiallyChecked: return CheckState::Greyed;
+    default: return CheckState::Clear;
+    }
+}
+
+void TALVEX::setAddressPartState(int part, int state)
+{
+    m_parts.at(part)->setCheckState(state == CheckState::Ticked  ? Qt::Checked
+                                    : state == CheckState::Greyed ? Qt::PartiallyChecked
+                                                                  : Qt::Unchecked);
+}
+
+QSizeF TALVEX::outerSizeTwips() const
+{
+    const QSize outer = frameGeometry().size();
+    return {m_twips.twipsX(outer.width()), m_twips.twipsY(outer.height())};
+}
+
+QImage TALVEX::dragIcon() const
+{
+    return m_dragIcon;
+}
+
+// --- Event handlers ----------------------------------------------------------
+
+void TALVEX::Option1_MouseDown(int index)
+{
+    m_rowDrag.RowPressed(index);
+}
+
+void TALVEX::Option1_MouseUp(int index, QPointF localPos)
+{
+    m_rowDrag.RowReleased(index, float(m_twips.twipsX(localPos.x())), float(m_twips.twipsY(localPos.y())));
+}
+
+void TALVEX::Check1_Click(int)
+{
+    ComposeAddressLine(*this);
+}
+
+void TALVEX::Timer1_Timer()
+{
+    if (HotCornerHit(m_desktop.GetPointerPosition(), m_desktop.ScreenSizeTwips(), m_desktop.TwipsPerPixel(),
+                     m_details.hotCorners))
+        m_desktop.RaiseWithoutActivating(this);
+}
+
+void TALVEX::setconts_Click()
+{
+    Q_EMIT detailsDialogRequested();
+}
+
+void TALVEX::dbset_Click()
+{
+    Q_EMIT entryLogRequested();
+}
+
+void TALVEX::allQuit_Click()
+{
+    close();
+}
+
+void TALVEX::help_Click()
+{
+    Q_EMIT helpRequested();
+}
+
+void TALVEX::Ver_Click()
+{
+    Q_EMIT versionRequested();
+}

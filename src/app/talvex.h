@@ -1,0 +1,92 @@
+#pragma once
+
+#include "paletteview.h"
+#include "rowdrag.h"
+#include "twips.h"
+
+#include <QMainWindow>
+#include <QMargins>
+
+#include <array>
+
+class AddressBox;
+class DesktopServices;
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class RowButton;
+struct PersonalDetails;
+
+// The palette (form TALVEX): the detail rows, the address parts and the
+// menus. It exists from start to exit; closing it ends the program.
+class TALVEX final : public QMainWindow, public PaletteView {
+    Q_OBJECT
+public:
+    TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget *parent = nullptr);
+    ~TALVEX() override;
+
+    // The start-up sequence: place the window, load the details, set the
+    // address-part defaults, select the name row.
+    void Form_Load();
+
+    // PaletteView
+    QString rowCaption(int row) const override;
+    void setRowCaption(int row, const QString &caption) override;
+    int selectedRow() const override;
+    void selectRow(int row) override;
+    QString addressPartCaption(int part) const override;
+    void setAddressPartCaption(int part, const QString &caption) override;
+    int addressPartState(int part) const override;
+    void setAddressPartState(int part, int state) override;
+    QSizeF outerSizeTwips() const override;
+    QImage dragIcon() const override;
+
+    const TwipsScale &twips() const { return m_twips; }
+
+Q_SIGNALS:
+    // Start-up step 2: the details dialog is created and the details loaded.
+    void detailsStartUp();
+    // The palette is closing, by its close box or the menu: save, then end.
+    void closing();
+    void detailsDialogRequested();
+    void entryLogRequested();
+    void helpRequested();
+    void versionRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private Q_SLOTS:
+    void Option1_MouseDown(int index);
+    void Option1_MouseUp(int index, QPointF localPos);
+    void Check1_Click(int index);
+    void Timer1_Timer();
+    void setconts_Click();
+    void dbset_Click();
+    void allQuit_Click();
+    void help_Click();
+    void Ver_Click();
+
+private:
+    void buildClientArea();
+    void buildMenus();
+    void setTabOrder();
+    void placeAtRightEdge();
+    void placeAgainIfFrameChanged();
+
+    DesktopServices &m_desktop;
+    const PersonalDetails &m_details;
+    TwipsScale m_twips;
+    RowDrag m_rowDrag;
+    std::array<RowButton *, PaletteRow::Count> m_rows{};
+    std::array<AddressBox *, AddressPart::Count> m_parts{};
+    QButtonGroup *m_rowGroup = nullptr;
+    QLabel *m_picture1 = nullptr;
+    QImage m_dragIcon;
+    QMargins m_placedFrame;
+    bool m_loaded = false;
+};

@@ -1,0 +1,29 @@
+#include "talvexprogram.h"
+
+#include "talvex.h"
+
+TalvexProgram::TalvexProgram(DesktopServices &desktop, QObject *parent)
+    : QObject(parent), m_desktop(desktop)
+{
+}
+
+TalvexProgram::~TalvexProgram() = default;
+
+void TalvexProgram::start()
+{
+    m_palette = std::make_unique<TALVEX>(m_desktop, m_details);
+    connect(m_palette.get(), &TALVEX::detailsStartUp, this, &TalvexProgram::onDetailsStartUp);
+    connect(m_palette.get(), &TALVEX::closing, this, &TalvexProgram::onClosing);
+    m_palette->Form_Load();
+    m_palette->show();
+}
+
+void TalvexProgram::onDetailsStartUp()
+{
+}
+
+void TalvexProgram::onClosing()
+{
+    // Every other window ends with the program, without its own close handling.
+    Q_EMIT finished();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "details/personaldetails.h"
+
+#include <QObject>
+
+#include <memory>
+
+class DesktopServices;
+class TALVEX;
+
+// The running program: owns the desktop services, the personal details and
+// the palette, and connects the palette's menus to the other windows.
+class TalvexProgram final : public QObject {
+    Q_OBJECT
+public:
+    explicit TalvexProgram(DesktopServices &desktop, QObject *parent = nullptr);
+    ~TalvexProgram() override;
+
+    // Creates and shows the palette.
+    void start();
+
+    TALVEX *palette() const { return m_palette.get(); }
+    PersonalDetails &details() { return m_details; }
+
+Q_SIGNALS:
+    // The palette closed and everything was saved: the program ends now.
+    void finished();
+
+private:
+    void onDetailsStartUp();
+    void onClosing();
+
+    DesktopServices &m_desktop;
+    PersonalDetails m_details;
+    std::unique_ptr<TALVEX> m_palette;
+};

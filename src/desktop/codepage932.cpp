@@ -1,0 +1,54 @@
+#include "codepage932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+// ICU's "windows-31j" is Microsoft's table (U+FF0D, U+FF5E, NEC and IBM
+// extensions), not JIS Shift_JIS. A Windows build without ICU gets its own
+// implementation of these functions.
+
+namespace CodePage932 {
+namespace {
+constexpr const char *IcuName = "windows-31j";
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    // ICU marks undecodable bytes with SUB; a real SUB byte is 0x1A in the input.
+    if (decoder.hasError()) {
+        const bool hadSub = bytes.contains('\x1a');
+        if (!hadSub)
+            text.replace(QChar(0x1a), QChar::ReplacementCharacter);
+    }
+    return text;
+}
+
+std::optional<QByteArray> encode(QStringView text)
+{
+    QStringEncoder encoder(IcuName, QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    // A best-fit mapping (U+2212 to the full-width minus, say) is no error for
+    // ICU, but would not read back as what was typed.
+    if (decode(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+qsizetype firstUnmappable(QStringView text)
+{
+    if (encode(text))
+        return -1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        if (!encode(text.mid(i, len)))
+            return i;
+        i += len;
+    }
+    return -1;
+}
+
+} // namespace CodePage932

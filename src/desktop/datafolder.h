@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class DesktopServices;
+
+// The path of a data file: the folder, the platform's separator unless the
+// folder already ends with one, then the file name.
+QString DataFilePath(const QString &folder, const QString &fileName);
+
+// The folder both data files live in: the program's folder, or the per-user
+// data folder where the program's folder cannot be written (an installed
+// program under /usr).
+QString DataFolder(DesktopServices &desktop);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "desktopservices.h"
+
+#include <memory>
+
+// The operations that reach other programs' windows. Each platform folder
+// (linux/, windows/) provides one; null/ does nothing, for platforms where a
+// program may not touch other programs' windows.
+class PlatformWindows {
+public:
+    virtual ~PlatformWindows() = default;
+
+    // False when the pointer cannot be read outside the program's own windows.
+    virtual bool pointerPosition(ScreenPoint *point) = 0;
+    virtual WindowHandle windowAt(ScreenPoint point) = 0;
+    virtual void setWindowText(const WindowHandle &window, const QString &text) = 0;
+    virtual void raiseWithoutActivating(QWidget *window) = 0;
+};
+
+// Defined by the platform folder chosen at build time.
+std::unique_ptr<PlatformWindows> CreatePlatformWindows();

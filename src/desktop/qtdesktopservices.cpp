@@ -1,0 +1,142 @@
+#include "qtdesktopservices.h"
+
+#include "platformwindows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr double TwipsPerInch = 1440.0;
+
+QScreen *primaryScreen()
+{
+    return QGuiApplication::primaryScreen();
+}
+} // namespace
+
+QtDesktopServices::QtDesktopServices(std::unique_ptr<PlatformWindows> platform, QObject *parent)
+    : QObject(parent), m_platform(std::move(platform))
+{
+}
+
+QtDesktopServices::~QtDesktopServices() = default;
+
+void QtDesktopServices::SetClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+ScreenPoint QtDesktopServices::GetPointerPosition()
+{
+    ScreenPoint point;
+    if (m_platform->pointerPosition(&point))
+        return point;
+    const QPoint pos = QCursor::pos();
+    return {pos.x(), pos.y()};
+}
+
+WindowHandle QtDesktopServices::WindowAtPoint(ScreenPoint point)
+{
+    return m_platform->windowAt(point);
+}
+
+void QtDesktopServices::SetForeignWindowText(const WindowHandle &window, const QString &text)
+{
+    m_platform->setWindowText(window, text);
+}
+
+void QtDesktopServices::RaiseWithoutActivating(QWidget *window)
+{
+    m_platform->raiseWithoutActivating(window);
+}
+
+QSizeF QtDesktopServices::ScreenSizeTwips()
+{
+    QScreen *screen = primaryScreen();
+    if (!screen)
+        return {};
+    const QPointF tpp = TwipsPerPixel();
+    const QSize pixels = screen->geometry().size();
+    return {pixels.width() * tpp.x(), pixels.height() * tpp.y()};
+}
+
+QPointF QtDesktopServices::TwipsPerPixel()
+{
+    QScreen *screen = primaryScreen();
+    if (!screen || screen->logicalDotsPerInchX() <= 0 || screen->logicalDotsPerInchY() <= 0)
+        return {15.0, 15.0};
+    return {TwipsPerInch / screen->logicalDotsPerInchX(), TwipsPerInch / screen->logicalDotsPerInchY()};
+}
+
+void QtDesktopServices::SetDragPointer(const QImage &icon)
+{
+    const QPixmap pixmap = QPixmap::fromImage(icon);
+    const QCursor cursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
+    if (m_dragPointerSet)
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+    m_dragPointerSet = true;
+}
+
+void QtDesktopServices::RestorePointer()
+{
+    if (!m_dragPointerSet)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    m_dragPointerSet = false;
+}
+
+int QtDesktopServices::ShowMessage(const QString &text, int style)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Talvex"));
+    box.setText(text);
+    switch (style & 0x70) {
+    case MessageStyle::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageStyle::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageStyle::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((style & 0x7) == MessageStyle::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    if (auto *cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("キャンセル"));
+    return box.exec() == QMessageBox::Ok ? MessageButton::Ok : MessageButton::Cancel;
+}
+
+void QtDesktopServices::StartTimer(int intervalMs, std::function<void()> callback)
+{
+    // A QTimer keeps firing inside the nested event loop of a modal dialog.
+    auto *timer = new QTimer(this);
+    timer->setInterval(intervalMs);
+    timer->setTimerType(Qt::CoarseTimer);
+    connect(timer, &QTimer::timeout, this, std::move(callback));
+    timer->start();
+}
+
+QDate QtDesktopServices::Today()
+{
+    return QDate::currentDate();
+}
+
+QString QtDesktopServices::ProgramFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}

@@ -1,0 +1,143 @@
+#include "cp932win.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <climits>
+
+namespace Cp932Win {
+namespace {
+
+constexpr UINT CodePage = 932;
+constexpr wchar_t Replacement = 0xFFFD;
+
+bool isTrailByte(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// What MultiByteToWideChar writes for bytes with no character. It is a real
+// character too (U+30FB, 0x81 0x45), so only those bytes may produce it.
+struct DefaultChar {
+    wchar_t unicode = 0x30FB;
+    std::string bytes = "\x81\x45";
+};
+
+const DefaultChar &defaultChar()
+{
+    static const DefaultChar value = [] {
+        DefaultChar d;
+        CPINFOEXW info{};
+        if (GetCPInfoExW(CodePage, 0, &info))
+            d.unicode = info.UnicodeDefaultChar;
+        char buf[4];
+        const int n = WideCharToMultiByte(CodePage, 0, &d.unicode, 1, buf, sizeof buf, nullptr, nullptr);
+        if (n > 0)
+            d.bytes.assign(buf, static_cast<std::size_t>(n));
+        return d;
+    }();
+    return value;
+}
+
+// Converts strictly: false when any byte sequence is invalid.
+bool decodeStrict(std::string_view bytes, std::wstring *out)
+{
+    out->clear();
+    if (bytes.empty())
+        return true;
+    if (bytes.size() > INT_MAX)
+        return false;
+    const int len = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, bytes.data(), len, nullptr, 0);
+    if (n <= 0)
+        return false;
+    out->resize(static_cast<std::size_t>(n));
+    return MultiByteToWideChar(CodePage, MB_ERR_INVALID_CHARS, bytes.data(), len, out->data(), n) == n;
+}
+
+// One character's bytes (one, or a lead and a trail byte).
+wchar_t decodeUnit(std::string_view unit)
+{
+    std::wstring ch;
+    if (!decodeStrict(unit, &ch) || ch.size() != 1)
+        return Replacement;
+    const DefaultChar &d = defaultChar();
+    if (ch[0] == d.unicode && unit != d.bytes)
+        return Replacement;
+    return ch[0];
+}
+
+} // namespace
+
+std::wstring decode(std::string_view bytes)
+{
+    std::wstring text;
+    if (decodeStrict(bytes, &text) && text.find(defaultChar().unicode) == std::wstring::npos)
+        return text;
+
+    // Something was invalid or stood in for a missing character: go through
+    // the characters one by one to find out which.
+    text.clear();
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t len = 1;
+        if (IsDBCSLeadByteEx(CodePage, b)) {
+            if (i + 1 >= bytes.size() || !isTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+                // A lead byte without its trail: the next byte starts afresh.
+                text.push_back(Replacement);
+                ++i;
+                continue;
+            }
+            len = 2;
+        }
+        text.push_back(decodeUnit(bytes.substr(i, len)));
+        i += len;
+    }
+    return text;
+}
+
+std::optional<std::string> encode(std::wstring_view text)
+{
+    if (text.empty())
+        return std::string();
+    if (text.size() > INT_MAX)
+        return std::nullopt;
+    const int len = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, nullptr, 0,
+                                      nullptr, &usedDefault);
+    if (n <= 0 || usedDefault)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    if (WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, bytes.data(), n, nullptr,
+                            &usedDefault) != n
+        || usedDefault)
+        return std::nullopt;
+    // Whatever still does not read back as typed (a lone surrogate, a one-way
+    // mapping) would change the data file behind the user's back.
+    if (decode(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+std::ptrdiff_t firstUnmappable(std::wstring_view text)
+{
+    if (encode(text))
+        return -1;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+        const std::size_t len = pair ? 2 : 1;
+        if (!encode(text.substr(i, len)))
+            return static_cast<std::ptrdiff_t>(i);
+        i += len;
+    }
+    return -1;
+}
+
+} // namespace Cp932Win

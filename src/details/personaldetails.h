@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Which screen corners raise the palette; check-box states, only 1 enables.
+struct HotCorners {
+    int topLeft = 0;
+    int bottomLeft = 0;
+    int topRight = 1;
+    int bottomRight = 0;
+};
+
+// The user's details: 19 texts and the hot-corner flags, alive from start to
+// exit. Fields by index: 0 katakana name, 1 hiragana name, 2 name, 3 age,
+// 4 postal code, 5 prefecture, 6 city, 7-8 address lines, 9 telephone,
+// 10 fax, 11 e-mail, 12 web address, 13-18 free fields.
+struct PersonalDetails {
+    static constexpr int FieldCount = 19;
+    std::array<QString, FieldCount> fields;
+    HotCorners hotCorners;
+};

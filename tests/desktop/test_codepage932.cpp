@@ -1,0 +1,114 @@
+#include "codepage932.h"
+#include "readonlyfolder.h"
+#include "textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCodePage932 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void matchesIndependentEncoder();
+    void refusesWhatItCannotHold_data();
+    void refusesWhatItCannotHold();
+    void invalidBytesDecodeWithoutLoss();
+    void readsEveryLineEnding();
+    void savesAtomicallyAndOwnerOnly();
+    void unwritableFolderKeepsOldFile();
+};
+
+static const QStringList FixtureLines{QStringLiteral("－～∥￠￡￢①Ⅰ㈱髙　"), QStringLiteral("東京都千代田区１－２"),
+                                      QStringLiteral("ﾃｽﾄ abc,\"q\"")};
+
+void TestCodePage932::matchesIndependentEncoder()
+{
+    QFile fixture(QStringLiteral(FIXTURES "/cp932-roundtrip.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+
+    const auto encoded = EncodeLines(FixtureLines);
+    QVERIFY(encoded);
+    QCOMPARE(*encoded, bytes);
+    QCOMPARE(ReadTextFile(fixture.fileName()).lines, FixtureLines);
+}
+
+void TestCodePage932::refusesWhatItCannotHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("emoji") << QStringLiteral("ab😀") << 2;
+    QTest::newRow("hangul") << QStringLiteral("한") << 0;
+    QTest::newRow("minus sign U+2212") << QStringLiteral("1−2") << 1;
+    QTest::newRow("plain") << QStringLiteral("山田 -") << -1;
+}
+
+void TestCodePage932::refusesWhatItCannotHold()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QCOMPARE(CodePage932::firstUnmappable(text), qsizetype(index));
+    QCOMPARE(CodePage932::encode(text).has_value(), index < 0);
+}
+
+void TestCodePage932::invalidBytesDecodeWithoutLoss()
+{
+    // A lone lead byte and a byte no table uses: the rest still reads.
+    const QString text = CodePage932::decode(QByteArray("ok\x81 x\xff" "end"));
+    QVERIFY(text.startsWith(u"ok"));
+    QVERIFY(text.endsWith(u"end"));
+    QVERIFY(text.contains(QChar::ReplacementCharacter));
+}
+
+void TestCodePage932::readsEveryLineEnding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a\r\nb\nc\rd");
+    file.close();
+    const TextFileContents read = ReadTextFile(path);
+    QVERIFY(read.opened && read.complete);
+    QCOMPARE(read.lines, (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(ReadTextFile(path, 2).lines, (QStringList{"a", "b"}));
+    QVERIFY(!ReadTextFile(dir.filePath(QStringLiteral("missing"))).opened);
+}
+
+void TestCodePage932::savesAtomicallyAndOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QVERIFY(SaveTextFile(path, {QStringLiteral("一"), QString()}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\x88\xea\r\n\r\n"));
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+
+    // A line it cannot store writes nothing at all.
+    QVERIFY(!SaveTextFile(path, {QStringLiteral("ok"), QStringLiteral("😀")}));
+    QCOMPARE(ReadTextFile(path).lines, (QStringList{QStringLiteral("一"), QString()}));
+    QVERIFY(SaveTextFile(path, {}));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestCodePage932::unwritableFolderKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    QVERIFY(SaveTextFile(path, {QStringLiteral("old")}));
+    SaveResult result;
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system cannot make a folder read-only");
+        result = SaveTextFile(path, {QStringLiteral("new")});
+    }
+    QVERIFY(!result);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(ReadTextFile(path).lines, QStringList{QStringLiteral("old")});
+}
+
+QTEST_GUILESS_MAIN(TestCodePage932)
+#include "test_codepage932.moc"

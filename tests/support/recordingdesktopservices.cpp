@@ -1,0 +1,104 @@
+#include "recordingdesktopservices.h"
+
+QStringList RecordingDesktopServices::operations() const
+{
+    QStringList names;
+    for (const Call &call : calls)
+        names << call.operation;
+    return names;
+}
+
+QList<RecordingDesktopServices::Call> RecordingDesktopServices::callsOf(const QString &operation) const
+{
+    QList<Call> found;
+    for (const Call &call : calls)
+        if (call.operation == operation)
+            found << call;
+    return found;
+}
+
+void RecordingDesktopServices::tick()
+{
+    const auto current = timers;
+    for (const auto &callback : current)
+        callback();
+}
+
+void RecordingDesktopServices::SetClipboardText(const QString &text)
+{
+    clipboard = text;
+    record({QStringLiteral("SetClipboardText"), text});
+}
+
+ScreenPoint RecordingDesktopServices::GetPointerPosition()
+{
+    record({.operation = QStringLiteral("GetPointerPosition"), .point = pointer});
+    return pointer;
+}
+
+WindowHandle RecordingDesktopServices::WindowAtPoint(ScreenPoint point)
+{
+    const WindowHandle found = windows.value({point.x, point.y});
+    record({.operation = QStringLiteral("WindowAtPoint"), .window = found, .point = point});
+    return found;
+}
+
+void RecordingDesktopServices::SetForeignWindowText(const WindowHandle &window, const QString &text)
+{
+    record({.operation = QStringLiteral("SetForeignWindowText"), .text = text, .window = window});
+}
+
+void RecordingDesktopServices::RaiseWithoutActivating(QWidget *window)
+{
+    record({.operation = QStringLiteral("RaiseWithoutActivating"), .widget = window});
+}
+
+QSizeF RecordingDesktopServices::ScreenSizeTwips()
+{
+    record({QStringLiteral("ScreenSizeTwips")});
+    return {screenPixels.width() * twipsPerPixel.x(), screenPixels.height() * twipsPerPixel.y()};
+}
+
+QPointF RecordingDesktopServices::TwipsPerPixel()
+{
+    record({QStringLiteral("TwipsPerPixel")});
+    return twipsPerPixel;
+}
+
+void RecordingDesktopServices::SetDragPointer(const QImage &icon)
+{
+    dragPointer = icon;
+    dragPointerSet = true;
+    record({QStringLiteral("SetDragPointer")});
+}
+
+void RecordingDesktopServices::RestorePointer()
+{
+    dragPointerSet = false;
+    record({QStringLiteral("RestorePointer")});
+}
+
+int RecordingDesktopServices::ShowMessage(const QString &text, int style)
+{
+    record({QStringLiteral("ShowMessage"), text, style});
+    return messageAnswers.isEmpty() ? MessageButton::Ok : messageAnswers.takeFirst();
+}
+
+void RecordingDesktopServices::StartTimer(int intervalMs, std::function<void()> callback)
+{
+    timers.append(std::move(callback));
+    timerIntervals.append(intervalMs);
+    record({QStringLiteral("StartTimer"), QString(), intervalMs});
+}
+
+QDate RecordingDesktopServices::Today()
+{
+    record({QStringLiteral("Today")});
+    return today;
+}
+
+QString RecordingDesktopServices::ProgramFolder()
+{
+    record({QStringLiteral("ProgramFolder")});
+    return programFolder;
+}

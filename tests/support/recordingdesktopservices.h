@@ -1,0 +1,66 @@
+#pragma once
+
+#include "desktopservices.h"
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+// A DesktopServices for tests: the test sets the pointer, the screen, the
+// windows under points and the answers to messages; every call is recorded.
+class RecordingDesktopServices final : public DesktopServices {
+public:
+    struct Call {
+        QString operation;  // "SetClipboardText", "SetForeignWindowText", ...
+        QString text;       // text passed, if any
+        int number = 0;     // style, interval, ...
+        WindowHandle window;
+        ScreenPoint point;
+        QWidget *widget = nullptr;
+    };
+
+    // What the test sets.
+    ScreenPoint pointer;
+    QSize screenPixels{1024, 768};
+    QPointF twipsPerPixel{15.0, 15.0};
+    QMap<QPair<int, int>, WindowHandle> windows;  // by point; null elsewhere
+    QList<int> messageAnswers;                      // answered in turn; Ok when empty
+    QDate today{1997, 9, 25};
+    QString programFolder{QStringLiteral("/tmp")};
+
+    // What the program did.
+    QList<Call> calls;
+    QString clipboard;
+    QImage dragPointer;
+    bool dragPointerSet = false;
+    QList<std::function<void()>> timers;
+    QList<int> timerIntervals;
+
+    QStringList operations() const;
+    QList<Call> callsOf(const QString &operation) const;
+    int count(const QString &operation) const { return int(callsOf(operation).size()); }
+    void clearCalls() { calls.clear(); }
+
+    // Runs every started timer's callback once, as one tick.
+    void tick();
+
+    void SetClipboardText(const QString &text) override;
+    ScreenPoint GetPointerPosition() override;
+    WindowHandle WindowAtPoint(ScreenPoint point) override;
+    void SetForeignWindowText(const WindowHandle &window, const QString &text) override;
+    void RaiseWithoutActivating(QWidget *window) override;
+    QSizeF ScreenSizeTwips() override;
+    QPointF TwipsPerPixel() override;
+    void SetDragPointer(const QImage &icon) override;
+    void RestorePointer() override;
+    int ShowMessage(const QString &text, int style) override;
+    void StartTimer(int intervalMs, std::function<void()> callback) override;
+    QDate Today() override;
+    QString ProgramFolder() override;
+
+private:
+    void record(Call call) { calls.append(std::move(call)); }
+};
