@@ -1,0 +1,248 @@
+#include "details/personaldetails.h"
+#include "fonts.h"
+#include "palettelayout.h"
+#include "recordingdesktopservices.h"
+#include "talvex.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+template <class T>
+QList<T *> controlArray(QWidget *form, const char *name)
+{
+    QList<T *> items = form->findChildren<T *>(QString::fromLatin1(name));
+    std::sort(items.begin(), items.end(),
+              [](T *a, T *b) { return a->property("index").toInt() < b->property("index").toInt(); });
+    return items;
+}
+
+} // namespace
+
+// Runs once for every screen configuration ctest gives it.
+class TestPalette : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void placedFlushWithTheRightEdge();
+    void windowProperties();
+    void rowsAndPartsAsDesigned();
+    void menus();
+    void tabOrder();
+    void startUpSequence();
+    void closeBoxAndQuitShareTheExitPath();
+    void pressAndReleaseOnARealRow();
+
+private:
+    std::unique_ptr<RecordingDesktopServices> m_desktop;
+    std::unique_ptr<PersonalDetails> m_details;
+    std::unique_ptr<TALVEX> m_palette;
+    double m_tpp = 15;
+};
+
+void TestPalette::initTestCase()
+{
+    Fonts::installSubstitutes();
+    m_tpp = 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    qInfo() << "screen" << QGuiApplication::primaryScreen()->geometry() << "twips per pixel" << m_tpp;
+}
+
+void TestPalette::init()
+{
+    m_desktop = std::make_unique<RecordingDesktopServices>();
+    m_desktop->twipsPerPixel = {m_tpp, m_tpp};
+    m_desktop->screenPixels = QGuiApplication::primaryScreen()->geometry().size();
+    m_details = std::make_unique<PersonalDetails>();
+    m_palette = std::make_unique<TALVEX>(*m_desktop, *m_details);
+}
+
+void TestPalette::cleanup()
+{
+    m_palette.reset();
+}
+
+void TestPalette::placedFlushWithTheRightEdge()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    const QRect screen = m_palette->screen()->geometry();
+    QCOMPARE(m_palette->frameGeometry().right(), screen.right());
+    QCOMPARE(m_palette->frameGeometry().top(), screen.top() + qRound(500 / m_tpp));
+    QCOMPARE(m_palette->centralWidget()->size(), QSize(qRound(2715 / m_tpp), qRound(6375 / m_tpp)));
+}
+
+void TestPalette::windowProperties()
+{
+    QCOMPARE(m_palette->objectName(), QStringLiteral("TALVEX"));
+    QCOMPARE(m_palette->windowTitle(), QStringLiteral("Talvex"));
+    const Qt::WindowFlags flags = m_palette->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    m_palette->Form_Load();
+    QCOMPARE(m_palette->minimumSize(), m_palette->maximumSize());  // fixed border
+    QCOMPARE(m_palette->palette().color(QPalette::Window), QColor(224, 224, 224));
+    QCOMPARE(m_palette->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(m_palette->font().pointSizeF(), 13.5);
+    QVERIFY(!m_palette->windowIcon().isNull());
+    QCOMPARE(m_desktop->timerIntervals, QList<int>{300});
+
+    auto *picture = m_palette->findChild<QLabel *>(QStringLiteral("Picture1"));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().size(), QSize(32, 32));
+    QVERIFY(picture->geometry().top() >= m_palette->centralWidget()->height());  // never seen
+    QVERIFY(m_palette->findChild<QWidget *>(QStringLiteral("Line1")));
+    QVERIFY(m_palette->findChild<QWidget *>(QStringLiteral("Line2")));
+}
+
+void TestPalette::rowsAndPartsAsDesigned()
+{
+    const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
+    QCOMPARE(rows.size(), 18);
+    const TwipsScale twips({m_tpp, m_tpp});
+    const QStringList fixed{u"男"_qs, u"女"_qs, u"99"_qs, u"なし"_qs};
+    for (int i = 0; i < 18; ++i) {
+        const auto &design = PaletteLayout::rows[i];
+        QCOMPARE(rows[i]->property("index").toInt(), i);
+        QCOMPARE(rows[i]->text(), QString::fromUtf16(design.caption));
+        QCOMPARE(rows[i]->geometry(), twips.rect(design.left, design.top, design.width, 270));
+        QCOMPARE(rows[i]->font().pointSizeF(), i == 7 ? 9.75 : 12.0);
+    }
+    QCOMPARE((QStringList{rows[3]->text(), rows[4]->text(), rows[5]->text(), rows[6]->text()}), fixed);
+    QCOMPARE(rows[8]->text(), QStringLiteral("123-456-7890"));
+    QCOMPARE(rows[12]->text(), QStringLiteral("会社員"));
+    QCOMPARE(rows[17]->text(), QStringLiteral("その他６"));
+    QCOMPARE(rows[0]->palette().color(rows[0]->backgroundRole()), QColor(192, 192, 192));
+    QCOMPARE(rows[1]->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    const auto parts = controlArray<QCheckBox>(m_palette.get(), "Check1");
+    QCOMPARE(parts.size(), 6);
+    QCOMPARE(parts[5]->text(), QStringLiteral("〒"));
+    QCOMPARE(parts[2]->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(parts[0]->font().pointSizeF(), 12.0);
+    QCOMPARE(parts[5]->geometry(), twips.rect(210, 1575, 750, 330));
+    for (auto *part : parts)
+        QCOMPARE(part->checkState(), Qt::Unchecked);  // all clear until the start-up sets them
+}
+
+void TestPalette::menus()
+{
+    struct Item { const char *name; QString caption; };
+    const QList<Item> items{{"setconts", u"内容変更..."_qs}, {"dbset", u"データベース..."_qs},
+                            {"allQuit", u"終了(&Q)"_qs},   {"help", u"ヘルプ(&H)"_qs},
+                            {"Ver", u"バージョン情報"_qs}};
+    for (const Item &item : items) {
+        auto *action = m_palette->findChild<QAction *>(QString::fromLatin1(item.name));
+        QVERIFY2(action, item.name);
+        QCOMPARE(action->text(), item.caption);
+    }
+    auto *m1 = m_palette->findChild<QMenu *>(QStringLiteral("m1"));
+    auto *m3 = m_palette->findChild<QMenu *>(QStringLiteral("m3"));
+    QVERIFY(m1 && m3);
+    QCOMPARE(m1->title(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QCOMPARE(m3->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QStringList fileMenu;
+    for (QAction *action : m1->actions())
+        fileMenu << action->objectName();
+    QCOMPARE(fileMenu, (QStringList{"setconts", "dbset", "m2", "allQuit"}));
+    QVERIFY(m1->actions()[2]->isSeparator());
+}
+
+void TestPalette::tabOrder()
+{
+    const auto rows = controlArray<QWidget>(m_palette.get(), "Option1");
+    const auto parts = controlArray<QWidget>(m_palette.get(), "Check1");
+    QList<QWidget *> expected;
+    for (int i = 0; i <= 7; ++i)
+        expected << rows[i];
+    expected << parts[5];
+    for (int i = 0; i <= 4; ++i)
+        expected << parts[i];
+    for (int i = 8; i < 18; ++i)
+        expected << rows[i];
+    for (qsizetype i = 0; i + 1 < expected.size(); ++i)
+        QCOMPARE(expected[i]->nextInFocusChain(), expected[i + 1]);
+}
+
+void TestPalette::startUpSequence()
+{
+    // When the details load, the window is placed and no address box is ticked yet.
+    bool placedBeforeDetails = false;
+    bool partsClearAtDetails = false;
+    connect(m_palette.get(), &TALVEX::detailsStartUp, this, [&] {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        placedBeforeDetails = m_palette->frameGeometry().right() == screen.right();
+        partsClearAtDetails = true;
+        for (int i = 0; i < 6; ++i)
+            partsClearAtDetails &= m_palette->addressPartState(i) == CheckState::Clear;
+    });
+    QSignalSpy detailsStartUp(m_palette.get(), &TALVEX::detailsStartUp);
+    m_palette->Form_Load();
+    QCOMPARE(detailsStartUp.count(), 1);
+    QVERIFY(placedBeforeDetails);
+    QVERIFY(partsClearAtDetails);
+
+    QList<int> states;
+    for (int i = 0; i < 6; ++i)
+        states << m_palette->addressPartState(i);
+    QCOMPARE(states, (QList<int>{1, 0, 1, 1, 1, 0}));
+    QCOMPARE(m_palette->rowCaption(7), QStringLiteral("100-0001千代田区千代田１－１サンプルビル１０１号"));
+    QCOMPARE(m_palette->selectedRow(), 2);
+}
+
+void TestPalette::closeBoxAndQuitShareTheExitPath()
+{
+    QSignalSpy closing(m_palette.get(), &TALVEX::closing);
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(m_palette->close());  // the close box
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(!m_palette->isVisible());
+
+    m_palette->show();
+    m_palette->findChild<QAction *>(QStringLiteral("allQuit"))->trigger();
+    QCOMPARE(closing.count(), 2);
+    QVERIFY(!m_palette->isVisible());
+}
+
+void TestPalette::pressAndReleaseOnARealRow()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
+    m_desktop->clearCalls();
+
+    QTest::mousePress(rows[4], Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(m_desktop->clipboard, QStringLiteral("女"));
+    QCOMPARE(m_palette->selectedRow(), 4);
+    QVERIFY(m_desktop->dragPointerSet);
+    QTest::mouseRelease(rows[4], Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(!m_desktop->dragPointerSet);
+    QCOMPARE(m_desktop->count("SetForeignWindowText"), 0);
+
+    // Released far to the left of the palette: a drop.
+    m_desktop->windows[{100, 100}] = WindowHandle(99);
+    m_desktop->pointer = {100, 100};
+    QTest::mousePress(rows[8], Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(rows[8], Qt::LeftButton, {}, QPoint(-400, 5));
+    const auto sent = m_desktop->callsOf("SetForeignWindowText");
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().window, WindowHandle(99));
+    QCOMPARE(sent.first().text, QStringLiteral("123-456-7890"));
+}
+
+QTEST_MAIN(TestPalette)
+#include "test_palette.moc"
