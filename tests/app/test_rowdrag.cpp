@@ -1,38 +1,10 @@
+#include "memorypalette.h"
 #include "palettelayout.h"
-#include "paletteview.h"
 #include "recordingdesktopservices.h"
 #include "rowdrag.h"
 
 #include <QTest>
 
-namespace {
-
-// The palette as plain data, with a frame of 4 px borders, a 20 px caption
-// and a 20 px menu bar at 15 twips per pixel.
-class FakePalette final : public PaletteView {
-public:
-    QStringList rows;
-    int selected = -1;
-    QSizeF outer{PaletteLayout::ClientWidth + 8 * 15, PaletteLayout::ClientHeight + 48 * 15};
-
-    FakePalette()
-    {
-        for (const auto &row : PaletteLayout::rows)
-            rows << QString::fromUtf16(row.caption);
-    }
-    QString rowCaption(int row) const override { return rows.at(row); }
-    void setRowCaption(int row, const QString &caption) override { rows[row] = caption; }
-    int selectedRow() const override { return selected; }
-    void selectRow(int row) override { selected = row; }
-    QString addressPartCaption(int) const override { return {}; }
-    void setAddressPartCaption(int, const QString &) override {}
-    int addressPartState(int) const override { return 0; }
-    void setAddressPartState(int, int) override {}
-    QSizeF outerSizeTwips() const override { return outer; }
-    QImage dragIcon() const override { return QImage(32, 32, QImage::Format_ARGB32); }
-};
-
-} // namespace
 
 class TestRowDrag : public QObject {
     Q_OBJECT
@@ -48,7 +20,7 @@ private Q_SLOTS:
 void TestRowDrag::pressCopiesSelectsAndSetsPointer()
 {
     RecordingDesktopServices desktop;
-    FakePalette palette;
+    MemoryPalette palette;
     RowDrag drag(desktop, palette);
     drag.RowPressed(PaletteRow::Phone);
     QCOMPARE(desktop.operations(), (QStringList{"SetClipboardText", "SetDragPointer"}));
@@ -61,7 +33,7 @@ void TestRowDrag::pressCopiesSelectsAndSetsPointer()
 void TestRowDrag::everyRowCopiesItsCaption()
 {
     RecordingDesktopServices desktop;
-    FakePalette palette;
+    MemoryPalette palette;
     RowDrag drag(desktop, palette);
     for (int row = 0; row < PaletteRow::Count; ++row) {
         desktop.clearCalls();
@@ -83,7 +55,7 @@ void TestRowDrag::releaseBand_data()
     QTest::addColumn<float>("y");
     QTest::addColumn<bool>("drop");
 
-    const FakePalette palette;
+    const MemoryPalette palette;
     const float outerHeight = float(palette.outer.height());
     const float outerWidth = float(palette.outer.width());
     const float nameTop = float(PaletteLayout::rows[PaletteRow::Name].top);
@@ -111,7 +83,7 @@ void TestRowDrag::releaseBand()
     QFETCH(bool, drop);
 
     RecordingDesktopServices desktop;
-    FakePalette palette;
+    MemoryPalette palette;
     desktop.pointer = {900, 40};
     const WindowHandle field(0x4200);
     desktop.windows[{900, 40}] = field;
@@ -135,7 +107,7 @@ void TestRowDrag::releaseBand()
 void TestRowDrag::dropOntoNoWindow()
 {
     RecordingDesktopServices desktop;
-    FakePalette palette;
+    MemoryPalette palette;
     RowDrag drag(desktop, palette);
     drag.RowPressed(PaletteRow::Email);
     drag.RowReleased(PaletteRow::Email, -3000, 0);
@@ -148,7 +120,7 @@ void TestRowDrag::dropOntoNoWindow()
 void TestRowDrag::emptyRowDropsEmptyText()
 {
     RecordingDesktopServices desktop;
-    FakePalette palette;
+    MemoryPalette palette;
     palette.rows[PaletteRow::Fax].clear();
     desktop.windows[{0, 0}] = WindowHandle(7);
     RowDrag drag(desktop, palette);

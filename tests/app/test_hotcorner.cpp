@@ -1,0 +1,109 @@
+#include "details/personaldetails.h"
+#include "hotcorner.h"
+#include "recordingdesktopservices.h"
+#include "talvex.h"
+
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include "qtdesktopservices.h"
+#include "platformwindows.h"
+
+class TestHotCorner : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void hit_data();
+    void hit();
+    void tickRaisesThePaletteWithoutState();
+    void timerTicksWhileAModalDialogIsOpen();
+};
+
+Q_DECLARE_METATYPE(HotCorners)
+
+void TestHotCorner::hit_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPointF>("twipsPerPixel");
+    QTest::addColumn<HotCorners>("corners");  // top-left, bottom-left, top-right, bottom-right
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("raised");
+
+    const QSize xga(1024, 768);
+    const QPointF tpp(15, 15);
+    const HotCorners all{1, 1, 1, 1};
+    const HotCorners none{0, 0, 0, 0};
+    QTest::newRow("default: top-right corner") << xga << tpp << HotCorners{} << QPoint(1023, 0) << true;
+    QTest::newRow("default: top-left is off") << xga << tpp << HotCorners{} << QPoint(0, 0) << false;
+    QTest::newRow("bottom-right of 1024x768") << xga << tpp << all << QPoint(1023, 767) << true;
+    QTest::newRow("bottom-left") << xga << tpp << all << QPoint(0, 767) << true;
+    QTest::newRow("top-left") << xga << tpp << all << QPoint(0, 0) << true;
+    QTest::newRow("one pixel in from bottom-right") << xga << tpp << all << QPoint(1022, 767) << false;
+    QTest::newRow("one pixel down from top-right") << xga << tpp << all << QPoint(1023, 1) << false;
+    QTest::newRow("off the screen") << xga << tpp << all << QPoint(1024, 768) << false;
+    QTest::newRow("all four clear") << xga << tpp << none << QPoint(1023, 767) << false;
+    QTest::newRow("greyed counts as clear") << xga << tpp << HotCorners{2, 2, 2, 2} << QPoint(1023, 0) << false;
+    QTest::newRow("1920x1080 bottom-right") << QSize(1920, 1080) << tpp << all << QPoint(1919, 1079) << true;
+    QTest::newRow("1920x1080, the 1024x768 corner")
+        << QSize(1920, 1080) << tpp << all << QPoint(1023, 767) << false;
+    // At 144 dpi: 10 twips per pixel, the same pixels.
+    QTest::newRow("144 dpi bottom-right") << QSize(1280, 800) << QPointF(10, 10) << all << QPoint(1279, 799) << true;
+}
+
+void TestHotCorner::hit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPointF, twipsPerPixel);
+    QFETCH(HotCorners, corners);
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, raised);
+
+    const QSizeF twips(screen.width() * twipsPerPixel.x(), screen.height() * twipsPerPixel.y());
+    QCOMPARE(HotCornerHit({pointer.x(), pointer.y()}, twips, twipsPerPixel, corners), raised);
+}
+
+void TestHotCorner::tickRaisesThePaletteWithoutState()
+{
+    RecordingDesktopServices desktop;
+    PersonalDetails details;
+    TALVEX palette(desktop, details);
+    QCOMPARE(desktop.timerIntervals, QList<int>{300});
+
+    desktop.pointer = {1023, 0};
+    desktop.clearCalls();
+    desktop.tick();
+    desktop.tick();  // resting on the corner raises it every tick
+    const auto raises = desktop.callsOf("RaiseWithoutActivating");
+    QCOMPARE(raises.size(), 2);
+    QCOMPARE(raises.first().widget, &palette);
+
+    // The flags are read afresh at every tick.
+    details.hotCorners.topRight = 0;
+    desktop.clearCalls();
+    desktop.tick();
+    QCOMPARE(desktop.count("RaiseWithoutActivating"), 0);
+    details.hotCorners.bottomLeft = 1;
+    desktop.pointer = {0, 767};
+    desktop.tick();
+    QCOMPARE(desktop.count("RaiseWithoutActivating"), 1);
+}
+
+void TestHotCorner::timerTicksWhileAModalDialogIsOpen()
+{
+    QtDesktopServices desktop(CreatePlatformWindows());
+    int ticks = 0;
+    int ticksInDialog = 0;
+    QDialog dialog;
+    desktop.StartTimer(10, [&] {
+        ++ticks;
+        if (dialog.isVisible() && ++ticksInDialog == 3)
+            dialog.accept();
+    });
+    QTimer::singleShot(0, &dialog, [&] { dialog.open(); });
+    dialog.exec();
+    QCOMPARE(ticksInDialog, 3);
+    QVERIFY(ticks >= 3);
+}
+
+QTEST_MAIN(TestHotCorner)
+#include "test_hotcorner.moc"
