@@ -7,6 +7,7 @@
 #include <memory>
 
 class DesktopServices;
+class HelpMenu;
 class TALVEX;
 
 // The running program: owns the desktop services, the personal details and
@@ -34,4 +35,5 @@ private:
     DesktopServices &m_desktop;
     PersonalDetails m_details;
     std::unique_ptr<TALVEX> m_palette;
+    std::unique_ptr<HelpMenu> m_help;
 };

@@ -1,0 +1,34 @@
+#include "helpmenu.h"
+
+#include "helps.h"
+#include "versiontext.h"
+
+HelpMenu::HelpMenu(DesktopServices &desktop) : m_desktop(desktop)
+{
+}
+
+HelpMenu::~HelpMenu()
+{
+    delete m_help.data();
+}
+
+void HelpMenu::ShowHelp()
+{
+    if (!m_help) {
+        m_help = new helps(m_desktop);
+        m_help->Form_Load();
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+helps *HelpMenu::helpWindow() const
+{
+    return m_help.data();
+}
+
+void HelpMenu::ShowVersion()
+{
+    ::ShowVersion(m_desktop);
+}

@@ -1,0 +1,85 @@
+#include "helps.h"
+
+#include "centreonscreen.h"
+#include "desktopservices.h"
+#include "fonts.h"
+#include "helplayout.h"
+#include "helptext.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+helps::helps(DesktopServices &desktop, QWidget *parent)
+    // No control box and no minimize or maximize button: the window closes
+    // only through its button. The border stays sizable.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
+{
+    setObjectName(QStringLiteral("helps"));
+    setWindowTitle(QStringLiteral("Talvexについて"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(Fonts::font(Fonts::gothic(), HelpLayout::FontPoints));
+    resize(m_twips.size(HelpLayout::ClientWidth, HelpLayout::ClientHeight));
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, HelpLayout::background());
+    colours.setColor(QPalette::Base, HelpLayout::background());
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    // Command1 first, so it is first in the tab order and holds the focus.
+    using HelpLayout::command1;
+    m_command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setFont(Fonts::font(Fonts::proportionalGothic(), HelpLayout::Command1FontPoints));
+    m_command1->setGeometry(m_twips.rect(command1.left, command1.top, command1.width, command1.height));
+    m_command1->setDefault(true);
+    connect(m_command1, &QPushButton::clicked, this, &helps::Command1_Click);
+
+    // Children keep their places when the window is resized: no layout.
+    using HelpLayout::text1;
+    m_text1 = new QPlainTextEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(m_twips.rect(text1.left, text1.top, text1.width, text1.height));
+    m_text1->setFrameShape(QFrame::NoFrame);
+    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text1->setBackgroundVisible(false);
+    // The focus never stays on the text, so nothing may change it by other
+    // ways either (a paste from the context menu, a drop).
+    m_text1->setReadOnly(true);
+    m_text1->setAcceptDrops(false);
+    m_text1->installEventFilter(this);
+
+    QWidget::setTabOrder(m_command1, m_text1);
+    m_command1->setFocus();
+}
+
+helps::~helps() = default;
+
+void helps::Form_Load()
+{
+    CentreOnScreen(this, m_desktop);
+    m_text1->setPlainText(HelpText::text());
+}
+
+bool helps::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text1 && event->type() == QEvent::FocusIn) {
+        Text1_GotFocus();
+        return true;  // the text never shows a cursor
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void helps::Text1_GotFocus()
+{
+    // The text can be scrolled and read but never keeps the keyboard focus.
+    m_command1->setFocus(Qt::OtherFocusReason);
+}
+
+void helps::Command1_Click()
+{
+    close();  // deletes the window (WA_DeleteOnClose)
+}
