@@ -94,7 +94,7 @@ void TestPalette::windowProperties()
     m_palette->Form_Load();
     QCOMPARE(m_palette->minimumSize(), m_palette->maximumSize());  // fixed border
     QCOMPARE(m_palette->palette().color(QPalette::Window), QColor(224, 224, 224));
-    QCOMPARE(m_palette->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(m_palette->font().family(), Fonts::installedFamily(Fonts::gothic()));
     QCOMPARE(m_palette->font().pointSizeF(), 13.5);
     QVERIFY(!m_palette->windowIcon().isNull());
     QCOMPARE(m_desktop->timerIntervals, QList<int>{300});
@@ -130,7 +130,7 @@ void TestPalette::rowsAndPartsAsDesigned()
     const auto parts = controlArray<QCheckBox>(m_palette.get(), "Check1");
     QCOMPARE(parts.size(), 6);
     QCOMPARE(parts[5]->text(), QStringLiteral("〒"));
-    QCOMPARE(parts[2]->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(parts[2]->font().family(), Fonts::installedFamily(Fonts::proportionalGothic()));
     QCOMPARE(parts[0]->font().pointSizeF(), 12.0);
     QCOMPARE(parts[5]->geometry(), twips.rect(210, 1575, 750, 330));
     for (auto *part : parts)

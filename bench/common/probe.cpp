@@ -1,0 +1,101 @@
+#include "probe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+long long monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+int envMs(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+long statusField(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Usage {
+    double cpuSeconds;
+    long wakeups;  // voluntary context switches of the whole process
+};
+
+Usage usage()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return {ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6,
+            ru.ru_nvcsw};
+}
+
+class Probe final : public QObject {
+public:
+    explicit Probe(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            std::printf("first-paint-ns %lld\n", monotonicNs());
+            std::fflush(stdout);
+            QTimer::singleShot(envMs("BENCH_SETTLE_MS", 500), this, &Probe::startStay);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void startStay()
+    {
+        m_start = usage();
+        m_clock.start();
+        QTimer::singleShot(envMs("BENCH_STAY_MS", 1000), this, &Probe::finish);
+    }
+
+    void finish()
+    {
+        const Usage end = usage();
+        const double seconds = m_clock.nsecsElapsed() / 1e9;
+        std::printf("rss-kib %ld\n", statusField("VmRSS"));
+        std::printf("stay-seconds %.3f\n", seconds);
+        std::printf("cpu-seconds %.6f\n", end.cpuSeconds - m_start.cpuSeconds);
+        std::printf("wakeups %ld\n", end.wakeups - m_start.wakeups);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    bool m_painted = false;
+    Usage m_start{};
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+void InstallBenchProbe(QWidget *window)
+{
+    new Probe(window);
+}

@@ -1,0 +1,27 @@
+#include "talvexmain.h"
+
+#include "fonts.h"
+#include "platformwindows.h"
+#include "qtdesktopservices.h"
+#include "talvex.h"
+#include "talvexprogram.h"
+
+#include <QApplication>
+
+int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("talvex"));
+    QApplication::setOrganizationName(QStringLiteral("talvex"));
+    // Only the palette's close ends the program, whatever other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Fonts::installSubstitutes();
+
+    QtDesktopServices desktop(CreatePlatformWindows());
+    TalvexProgram program(desktop);
+    QObject::connect(&program, &TalvexProgram::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    program.start();
+    if (started)
+        started(program.palette());
+    return app.exec();
+}
