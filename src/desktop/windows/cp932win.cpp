@@ -21,30 +21,8 @@ bool isTrailByte(unsigned char b)
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-// What MultiByteToWideChar writes for bytes with no character. It is a real
-// character too (U+30FB, 0x81 0x45), so only those bytes may produce it.
-struct DefaultChar {
-    wchar_t unicode = 0x30FB;
-    std::string bytes = "\x81\x45";
-};
-
-const DefaultChar &defaultChar()
-{
-    static const DefaultChar value = [] {
-        DefaultChar d;
-        CPINFOEXW info{};
-        if (GetCPInfoExW(CodePage, 0, &info))
-            d.unicode = info.UnicodeDefaultChar;
-        char buf[4];
-        const int n = WideCharToMultiByte(CodePage, 0, &d.unicode, 1, buf, sizeof buf, nullptr, nullptr);
-        if (n > 0)
-            d.bytes.assign(buf, static_cast<std::size_t>(n));
-        return d;
-    }();
-    return value;
-}
-
-// Converts strictly: false when any byte sequence is invalid.
+// Converts strictly: false when any byte sequence is invalid or has no
+// character (the system would otherwise put U+30FB there).
 bool decodeStrict(std::string_view bytes, std::wstring *out)
 {
     out->clear();
@@ -66,9 +44,6 @@ wchar_t decodeUnit(std::string_view unit)
     std::wstring ch;
     if (!decodeStrict(unit, &ch) || ch.size() != 1)
         return Replacement;
-    const DefaultChar &d = defaultChar();
-    if (ch[0] == d.unicode && unit != d.bytes)
-        return Replacement;
     return ch[0];
 }
 
@@ -77,11 +52,11 @@ wchar_t decodeUnit(std::string_view unit)
 std::wstring decode(std::string_view bytes)
 {
     std::wstring text;
-    if (decodeStrict(bytes, &text) && text.find(defaultChar().unicode) == std::wstring::npos)
+    if (decodeStrict(bytes, &text))
         return text;
 
-    // Something was invalid or stood in for a missing character: go through
-    // the characters one by one to find out which.
+    // Something is invalid: go through the characters one by one to find out
+    // which.
     text.clear();
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
@@ -130,12 +105,11 @@ std::ptrdiff_t firstUnmappable(std::wstring_view text)
 {
     if (encode(text))
         return -1;
-    for (std::size_t i = 0; i < text.size();) {
-        const bool pair = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
-        const std::size_t len = pair ? 2 : 1;
-        if (!encode(text.substr(i, len)))
+    // Code page 932 has nothing beyond the BMP, so a surrogate pair fails at
+    // its first unit, which is the index wanted.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!encode(text.substr(i, 1)))
             return static_cast<std::ptrdiff_t>(i);
-        i += len;
     }
     return -1;
 }

@@ -1,0 +1,115 @@
+#!/bin/bash
+# Builds the Windows layer's test program with mingw-w64 (32-bit always, and
+# 64-bit) and runs it under wine with no display: once with code page 932 as
+# the ANSI code page, as on a Japanese system, and once with 1252.
+#
+# usage: run-wine-tests.sh SOURCE_DIR WORK_DIR
+# Exits 77 (a skip for ctest) only when the cross compiler or wine is missing.
+set -euo pipefail
+
+src="$(cd "$1" && pwd)"
+mkdir -p "$2"
+work="$(cd "$2" && pwd)"
+skipCode=77
+
+skip() {
+    echo "SKIP: $*"
+    exit "$skipCode"
+}
+
+sources=(
+    "$src/src/desktop/windows/user32layer.cpp"
+    "$src/src/desktop/windows/cp932win.cpp"
+    "$src/tests/desktop/windows/windows_tests.cpp"
+    "$src/tests/desktop/windows/cp932_tests.cpp"
+    "$src/tests/desktop/windows/user32_tests.cpp"
+    "$src/tests/desktop/windows/version_tests.cpp"
+)
+
+# build TRIPLE BITS: the test program, with talvex.exe's version resource.
+build() {
+    local triple=$1 bits=$2
+    "$triple-windres" "$src/resources/windows/talvex.rc" -O coff -o "$work/talvex$bits.res.o"
+    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src/desktop/windows" \
+        "${sources[@]}" "$work/talvex$bits.res.o" -o "$work/windows_tests$bits.exe" -luser32 -lversion
+}
+
+command -v i686-w64-mingw32-g++ >/dev/null \
+    || skip "i686-w64-mingw32-g++ not installed (Debian: g++-mingw-w64-i686); Windows layer not built or tested"
+built=(32)
+build i686-w64-mingw32 32 &
+pid32=$!
+if command -v x86_64-w64-mingw32-g++ >/dev/null; then
+    build x86_64-w64-mingw32 64 &
+    pid64=$!
+    built+=(64)
+    wait "$pid64"
+fi
+wait "$pid32"
+echo "built: ${built[*]/%/-bit} test program"
+
+# Debian's loaders; elsewhere the plain names.
+wine32=""
+wine64=""
+[[ -x /usr/lib/wine/wine ]] && wine32=/usr/lib/wine/wine
+[[ -x /usr/lib/wine/wine64 ]] && wine64=/usr/lib/wine/wine64
+[[ -z "$wine64" ]] && command -v wine64 >/dev/null && wine64=$(command -v wine64)
+[[ -z "$wine32" && -z "$wine64" ]] && command -v wine >/dev/null && wine32=$(command -v wine)
+[[ -n "$wine32" || -n "$wine64" ]] || skip "wine not installed (Debian: wine, wine32:i386); built but not run"
+
+export WINEPREFIX="$work/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
+unset DISPLAY WAYLAND_DISPLAY
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# The prefix's own server outlives each run by a few seconds; end it with us.
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+loader=${wine64:-$wine32}
+if [[ ! -f "$WINEPREFIX/.talvex-ready" ]]; then
+    start=$SECONDS
+    rm -rf "$WINEPREFIX"
+    "$loader" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+    # The null display driver: real windows, messages and z-order, no X server.
+    "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+    "$wineserver" -w
+    touch "$WINEPREFIX/.talvex-ready"
+    echo "wine prefix made in $((SECONDS - start)) s"
+fi
+
+# Wine takes its ANSI code page from the locale's name; glibc needs the
+# locale itself, so make ja_JP.UTF-8 privately when the system lacks it.
+japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+    mkdir -p "$work/locale"
+    if [[ -d "$work/locale/ja_JP.UTF-8" ]] || localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null; then
+        japanese+=(LOCPATH="$work/locale")
+    else
+        echo "note: could not make ja_JP.UTF-8 (locales package missing?); the code page check below decides"
+    fi
+fi
+
+failed=0
+run() { # LOADER EXE ACP ENV...
+    local loader=$1 exe=$2 acp=$3
+    shift 3
+    echo "== $(basename "$exe") under $(basename "$loader"), ANSI code page $acp"
+    # A hang must fail the run, not stall it; the program's own limits are far shorter.
+    env -u LOCPATH "$@" timeout 120 "$loader" "$exe" --acp "$acp" || failed=1
+}
+
+ran=()
+for bits in "${built[@]}"; do
+    loader=$([[ $bits == 32 ]] && echo "$wine32" || echo "$wine64")
+    if [[ -z "$loader" ]]; then
+        echo "note: no ${bits}-bit wine; the ${bits}-bit build was compiled and linked only"
+        continue
+    fi
+    exe="$work/windows_tests$bits.exe"
+    run "$loader" "$exe" 932 "${japanese[@]}"
+    run "$loader" "$exe" 1252 LANG=C.UTF-8 LC_ALL=C.UTF-8
+    ran+=("$bits")
+done
+[[ ${#ran[@]} -gt 0 ]] || skip "no wine for the builds made; built but not run"
+echo "ran: ${ran[*]/%/-bit} under wine"
+exit "$failed"
