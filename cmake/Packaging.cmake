@@ -1,0 +1,38 @@
+# Installing on Linux: the program (installed by src/app), its desktop entry,
+# AppStream metadata and icons in the hicolor theme; `cpack -G DEB` makes a
+# Debian package of the same tree.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
+
+set(TALVEX_APP_ID com.example.Talvex)
+set(TALVEX_VERSION_TEXT 1.00)  # FileVersion and ProductVersion
+set(_linux ${PROJECT_SOURCE_DIR}/resources/linux)
+set(_icons ${PROJECT_SOURCE_DIR}/resources/icons)
+set(_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+install(FILES ${_linux}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_linux}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_icons}/talvex.png DESTINATION ${_hicolor}/32x32/apps)
+install(FILES ${_icons}/talvex-48.png DESTINATION ${_hicolor}/48x48/apps RENAME talvex.png)
+install(FILES ${_icons}/talvex-256.png DESTINATION ${_hicolor}/256x256/apps RENAME talvex.png)
+install(FILES ${_icons}/talvex.svg DESTINATION ${_hicolor}/scalable/apps)
+
+set(CPACK_PACKAGE_NAME talvex)
+set(CPACK_PACKAGE_VERSION ${TALVEX_VERSION_TEXT})
+set(CPACK_PACKAGE_VENDOR Talvex)
+set(CPACK_PACKAGE_CONTACT "Talvex <talvex@example.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fill in prize entry forms from your stored details")
+set(CPACK_PACKAGE_DESCRIPTION [=[A narrow palette at the right edge of the screen shows your personal
+details as rows: click a row to copy its text, or drag it onto another
+program's text field to write the text there. A simple log keeps the
+campaigns entered, with totals and the win rate. The program is in Japanese.]=])
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/talvex/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Qt and ICU, as dpkg-shlibdeps finds them
+# Japanese fonts the program maps its two font families to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+include(CPack)
