@@ -1,0 +1,135 @@
+#!/bin/bash
+# Takes the README's screenshots: starts a virtual X server with a window
+# manager, runs the built program from a temporary program folder (so its
+# data files are the samples made here), opens its windows through the menu
+# keys and saves each window as a PNG in docs/.
+# Usage: scripts/screenshots.sh [BUILD_DIR]      (default: build)
+# Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick (scripts/packages.d/help.txt).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+docs="$root/docs"
+program="$build/src/app/talvex"
+[[ -x "$program" ]] || { echo "error: $program is missing; build first (make build)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+missing=()
+
+# The program folder: the program keeps talvex.dat and talvex.db beside
+# itself. A few sample entries in the log, in code page 932 like the real file.
+mkdir -p "$work/program" "$work/home"
+cp "$program" "$work/program/talvex"
+printf '%s\r\n' \
+    $'26/10/01\t26/10/31\t勝　\tＡＢＣ懸賞　商品券' \
+    $'26/10/05\t26/11/15\t　負\t秋の旅行プレゼント' \
+    $'26/11/02\t26/11/30\t　負\tサンプル食品　詰め合わせ' \
+    $'26/11/20\t26/12/25\t－－\t年末キャンペーン　家電' \
+    $'26/12/01\t--/--/--\t－－\t--' \
+    | iconv -f UTF-8 -t CP932 > "$work/program/talvex.db"
+
+# A virtual screen with a window manager, so that windows have their frames.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANG=C.UTF-8
+"$work/program/talvex" >"$work/talvex.log" 2>&1 &
+talvex_pid=$!
+pids+=($talvex_pid)
+
+# The visible window with exactly this title, waiting up to five seconds.
+find_window() {
+    local id
+    for _ in $(seq 50); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1 || true)"
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Saves the window with its frame, once it has settled.
+shoot() {
+    local id=$1 file=$2
+    sleep 0.7
+    import -window "$id" -frame "$docs/$file" 2>/dev/null || import -window "$id" "$docs/$file"
+    echo "saved docs/$file ($(identify -format '%wx%h' "$docs/$file"))"
+}
+
+# Opens the palette's file menu and picks the item so many steps down.
+file_menu_item() {
+    xdotool windowactivate --sync "$palette"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+f
+    sleep 0.4
+    local i
+    for ((i = 0; i < $1; i++)); do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+}
+
+mkdir -p "$docs"
+palette="$(find_window Talvex)" || { cat "$work/talvex.log" >&2; echo "error: the palette did not appear" >&2; exit 1; }
+shoot "$palette" palette.png
+
+# 内容変更... : the modal details dialog; Escape leaves it unchanged.
+file_menu_item 0
+if dialog="$(find_window 内容変更)"; then
+    shoot "$dialog" details.png
+    xdotool key --window "$dialog" Escape
+    sleep 0.3
+    if xdotool search --onlyvisible --name '^内容変更$' >/dev/null 2>&1; then
+        # No keyboard way out: its Cancel button is the other way.
+        xdotool windowactivate --sync "$dialog" key Escape || true
+    fi
+else
+    missing+=("details dialog (内容変更)")
+    xdotool key Escape
+fi
+
+# データベース... : the entry log window with the sample entries.
+file_menu_item 1
+if log="$(find_window 応募データベース)"; then
+    shoot "$log" entrylog.png
+else
+    missing+=("entry log window (応募データベース)")
+    xdotool key Escape
+fi
+
+# ヘルプ(&H) : the help window.
+xdotool windowactivate --sync "$palette"
+sleep 0.3
+xdotool key --clearmodifiers alt+h
+sleep 0.4
+xdotool key h
+if help="$(find_window Talvexについて)"; then
+    shoot "$help" help.png
+    xdotool windowactivate --sync "$help" key Return
+else
+    missing+=("help window (Talvexについて)")
+fi
+
+# 終了(&Q) ends the program.
+xdotool windowactivate --sync "$palette"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.4
+xdotool key q
+for _ in $(seq 50); do kill -0 "$talvex_pid" 2>/dev/null || break; sleep 0.1; done
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+    printf 'not shown, no screenshot: %s\n' "${missing[@]}" >&2
+    exit 2
+fi
