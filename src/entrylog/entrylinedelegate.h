@@ -1,0 +1,26 @@
+#pragma once
+
+#include "columnstops.h"
+
+#include <QStyledItemDelegate>
+
+// Draws a log line with its TAB characters as column stops; every row is one
+// text line high, so the list can lay out any number of rows at once.
+class EntryLineDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Stops in pixels from the text's left edge.
+    void setStops(const ColumnStops &stops) { m_stops = stops; }
+    const ColumnStops &stops() const { return m_stops; }
+
+    // Pixels between the row's left edge and its text.
+    static constexpr int TextMargin = 2;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    ColumnStops m_stops;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// What the entry log says to the user, in message boxes captioned "Talvex".
+namespace EntryLogMessages {
+
+inline QString deleteQuestion() { return QStringLiteral("この項目を削除します。"); }
+
+inline QString unreadLog()
+{
+    return QStringLiteral("応募データファイル（talvex.db）を最後まで読み込めませんでした。\n"
+                          "ファイルを守るため、このウィンドウを閉じてもファイルは書き換えません。");
+}
+
+inline QString unreadLogKept()
+{
+    return QStringLiteral("応募データファイル（talvex.db）は読み込めなかったため、書き換えませんでした。");
+}
+
+inline QString saveFailed(const QString &path, const QString &reason)
+{
+    return QStringLiteral("応募データを保存できませんでした。\n保存先：%1\n%2").arg(path, reason);
+}
+
+inline QString saveFailedAskClose(const QString &path, const QString &reason)
+{
+    return saveFailed(path, reason)
+           + QStringLiteral("\n\nOK で保存せずに閉じます。キャンセルでウィンドウに戻ります。");
+}
+
+// box: the caption of the box holding it ("応募日", "抽選日", "内容").
+inline QString unstorableCharacter(const QString &box, const QString &character)
+{
+    return QStringLiteral("「%1」の「%2」は保存できない文字です。別の文字に置き換えてください。").arg(box, character);
+}
+
+} // namespace EntryLogMessages

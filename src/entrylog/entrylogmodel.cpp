@@ -1,0 +1,38 @@
+#include "entrylogmodel.h"
+
+void EntryLogModel::assign(QStringList lines)
+{
+    beginResetModel();
+    m_log.assign(std::move(lines));
+    endResetModel();
+}
+
+qsizetype EntryLogModel::insertLine(const QString &line)
+{
+    const qsizetype row = m_log.insertPosition(line);
+    beginInsertRows({}, int(row), int(row));
+    m_log.insertAt(row, line);
+    endInsertRows();
+    return row;
+}
+
+void EntryLogModel::removeLine(qsizetype row)
+{
+    beginRemoveRows({}, int(row), int(row));
+    m_log.removeAt(row);
+    endRemoveRows();
+}
+
+int EntryLogModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_log.size());
+}
+
+QVariant EntryLogModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_log.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return m_log.at(index.row());
+    return {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "entrylog.h"
+
+#include <QAbstractListModel>
+
+// The entry log as an item model for the log window's list, one row a line.
+// Every change goes through here so that views follow it.
+class EntryLogModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const EntryLog &log() const { return m_log; }
+    EntryLog &log() { return m_log; }
+
+    void assign(QStringList lines);
+    // Adds line where the order puts it; returns its row.
+    qsizetype insertLine(const QString &line);
+    void removeLine(qsizetype row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    EntryLog m_log;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class DesktopServices;
+class Setcont;
+class lList;
+
+// The entry log's two windows and what they share: at most one log window
+// and one editor at a time, each created on first use, and EditIndex.
+class EntryLogWindows final : public QObject {
+    Q_OBJECT
+public:
+    explicit EntryLogWindows(DesktopServices &desktop, QObject *parent = nullptr);
+    ~EntryLogWindows() override;
+
+    // The menu's "データベース...": creates the window (which loads the file)
+    // if there is none, then shows and raises it.
+    lList &ShowLog();
+    // The window for the editor to store into: the open one, or a new one
+    // shown for the purpose.
+    lList &TouchLog();
+    lList *logWindow() const;
+    Setcont *editorWindow() const;
+
+    // The log window's add and update actions, carried out by the editor.
+    void NewEntry();
+    void EditSelectedEntry();
+
+    // The program is ending: the open log window saves its list now.
+    void SaveBeforeExit();
+
+    // Which list line the editor replaces; -1 for a new entry.
+    int EditIndex = -1;
+
+private:
+    lList &createLog();
+    Setcont &editor();
+
+    DesktopServices &m_desktop;
+    QPointer<lList> m_log;
+    QPointer<Setcont> m_editor;
+};

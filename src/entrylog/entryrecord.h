@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// One line of the entry log: entry date, draw date, result and content joined
+// by TAB characters. The content runs to the end of the line and may itself
+// hold TABs.
+
+enum class ResultCode { Won, Lost, Pending };
+
+// The stored text of a result, two full-width characters so the list's
+// columns line up.
+QString ResultText(ResultCode result);
+
+// The result a field names, by exact comparison; anything else is none.
+std::optional<ResultCode> ParseResultCode(QStringView field);
+
+struct EntryRecord {
+    QString entryDate;
+    QString drawDate;
+    QString result;
+    QString content;
+    friend bool operator==(const EntryRecord &, const EntryRecord &) = default;
+};
+
+// The four texts joined by single TABs. A record must stay one line and split
+// back into the same four fields, so every line break (CR LF, CR, LF, U+2028,
+// U+2029) in any field is stored as one space, and so is a TAB in the two
+// dates. TABs in the content are kept.
+QString ComposeRecord(QStringView entryDate, QStringView drawDate, ResultCode result, QStringView content);
+
+// Splits at the first three TABs. A line with fewer leaves the missing fields
+// empty; it never fails.
+EntryRecord SplitRecord(QStringView line);
+
+// The third field of a line (empty when there is none), without copying.
+QStringView ResultField(QStringView line);

@@ -1,0 +1,388 @@
+#include "llist.h"
+
+#include "centreonscreen.h"
+#include "desktopservices.h"
+#include "entrylinedelegate.h"
+#include "entrylogfile.h"
+#include "entrylogmessages.h"
+#include "entrylogwindows.h"
+#include "fonts.h"
+#include "formsetup.h"
+#include "llistlayout.h"
+#include "sizerule.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+QString text(const char16_t *chars)
+{
+    return QString::fromUtf16(chars);
+}
+
+} // namespace
+
+lList::lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      m_desktop(desktop), m_windows(windows), m_twips(desktop.TwipsPerPixel()), m_path(EntryLogPath(desktop))
+{
+    SetUpModelessForm(*this, QStringLiteral("lList"), QStringLiteral("応募データベース"),
+                      Fonts::font(Fonts::gothic(), LogLayout::PointSize), LogLayout::background());
+
+    buildControls();
+    setTabOrder();
+    resize(m_twips.size(LogLayout::ClientWidth, LogLayout::ClientHeight));
+    updateMinimumSize();
+    m_list->setFocus();
+}
+
+lList::~lList() = default;
+
+void lList::buildControls()
+{
+    using namespace LogLayout;
+
+    m_shape = new QFrame(this);
+    m_shape->setObjectName(QStringLiteral("Shape1"));
+    m_shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }")
+                               .arg(shapeBorder().name()));
+    m_shape->setGeometry(m_twips.rect(Shape1.left, Shape1.top, Shape1.width, Shape1.height));
+
+    for (const Heading &heading : totalHeadings) {
+        auto *label = new QLabel(text(heading.caption), this);
+        label->move(m_twips.point(heading.left, heading.top));
+        label->adjustSize();
+    }
+    QLabel *valueLabels[values.size()];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        auto *label = new QLabel(QStringLiteral("0"), this);
+        label->setObjectName(QString::fromLatin1(values[i].name));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(m_twips.rect(values[i].left, values[i].top, ValueWidth, ValueHeight));
+        valueLabels[i] = label;
+    }
+    m_total = valueLabels[0];
+    m_won = valueLabels[1];
+    m_lost = valueLabels[2];
+    m_rate = valueLabels[3];
+    m_pending = valueLabels[4];
+    auto *percent = new QLabel(QStringLiteral("%"), this);
+    percent->setObjectName(QString::fromLatin1(percentSign.name));
+    percent->move(m_twips.point(percentSign.left, percentSign.top));
+    percent->setFixedHeight(m_twips.y(ValueHeight));
+    percent->adjustSize();
+
+    const QFont small = Fonts::font(Fonts::proportionalGothic(), SmallPointSize);
+    for (std::size_t i = 0; i < columnHeadings.size(); ++i) {
+        auto *label = new QLabel(text(columnHeadings[i].caption), this);
+        label->setFont(small);
+        label->move(m_twips.point(columnHeadings[i].left, columnHeadings[i].top));
+        label->adjustSize();
+        m_columnHeadings[i] = label;
+    }
+
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto *button = new QPushButton(text(buttons[i].caption), this);
+        button->setObjectName(QString::fromLatin1(buttons[i].name));
+        button->setFont(small);
+        button->setGeometry(m_twips.rect(buttons[i].left, ButtonTop, buttons[i].width, ButtonHeight));
+        m_buttons[i] = button;
+    }
+    m_buttons[0]->setDefault(true);
+    setEditButtonsEnabled(false);
+    connect(m_buttons[0], &QPushButton::clicked, this, &lList::Command1_Click);
+    connect(m_buttons[1], &QPushButton::clicked, this, &lList::Command2_Click);
+    connect(m_buttons[2], &QPushButton::clicked, this, &lList::Command3_Click);
+
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setFont(font());
+    m_list->setUniformItemSizes(true);  // lays out any number of lines at once
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setModel(&m_model);
+    m_delegate = new EntryLineDelegate(m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setGeometry(m_twips.rect(List1.left, List1.top, List1.width, List1.height));
+    m_list->viewport()->installEventFilter(this);
+    updateColumnStops();
+}
+
+void lList::setTabOrder()
+{
+    QWidget::setTabOrder(m_list, m_buttons[0]);
+    QWidget::setTabOrder(m_buttons[0], m_buttons[1]);
+    QWidget::setTabOrder(m_buttons[1], m_buttons[2]);
+}
+
+// Stops under the column headings, measured from where a line's text
+// begins; past the last, every eight average characters, as a list box's
+// default stops fall.
+void lList::updateColumnStops()
+{
+    const int origin = m_list->x() + m_list->frameWidth() + EntryLineDelegate::TextMargin;
+    QList<int> stops;
+    for (std::size_t i = 1; i < m_columnHeadings.size(); ++i)
+        stops << m_columnHeadings[i]->x() - origin;
+    m_delegate->setStops(ColumnStops(stops, 8 * QFontMetrics(m_list->font()).averageCharWidth()));
+    m_list->viewport()->update();
+}
+
+void lList::setEditButtonsEnabled(bool enabled)
+{
+    m_buttons[1]->setEnabled(enabled);
+    m_buttons[2]->setEnabled(enabled);
+}
+
+// --- Load and save ---------------------------------------------------------
+
+void lList::Form_Load()
+{
+    CentreOnScreen(this, m_desktop);
+    if (TransferEntryLog(1).status == LogTransfer::Unreadable)
+        m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
+}
+
+LogTransfer lList::TransferEntryLog(int mode)
+{
+    if (mode == 1) {
+        TextFileContents contents = ReadLog(m_path);
+        if (!contents.opened && !QFileInfo::exists(m_path))
+            return {LogTransfer::Missing, contents.error};
+        // Whatever was read is shown; the file itself is left alone.
+        m_model.assign(std::move(contents.lines));
+        RefreshTotals();
+        m_fileUnread = !contents.complete;
+        if (m_fileUnread)
+            return {LogTransfer::Unreadable, contents.error};
+        return {};
+    }
+    if (m_fileUnread)
+        return {LogTransfer::Unreadable, {}};
+    const SaveResult saved = WriteLog(m_path, m_model.log().lines());
+    if (!saved)
+        return {LogTransfer::Failed, saved.error};
+    RefreshTotals();
+    return {};
+}
+
+void lList::SaveBeforeExit()
+{
+    if (m_savedForExit)
+        return;
+    m_savedForExit = true;
+    const LogTransfer saved = TransferEntryLog(2);
+    if (saved.status == LogTransfer::Unreadable)
+        m_desktop.ShowMessage(EntryLogMessages::unreadLogKept(), MessageStyle::Exclamation);
+    else if (saved.status == LogTransfer::Failed)
+        m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error), MessageStyle::Exclamation);
+}
+
+// True when the window may close: the list is saved, the file was kept
+// because it could not be read, or the user lets a failed save go.
+bool lList::Form_Unload()
+{
+    if (m_savedForExit)
+        return true;
+    const LogTransfer saved = TransferEntryLog(2);
+    switch (saved.status) {
+    case LogTransfer::Unreadable:
+        m_desktop.ShowMessage(EntryLogMessages::unreadLogKept(), MessageStyle::Exclamation);
+        return true;
+    case LogTransfer::Failed:
+        return m_desktop.ShowMessage(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
+                                     MessageStyle::OkCancel | MessageStyle::Exclamation)
+               == MessageButton::Ok;
+    default:
+        return true;
+    }
+}
+
+void lList::closeEvent(QCloseEvent *event)
+{
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}
+
+// --- Totals ----------------------------------------------------------------
+
+void lList::RefreshTotals()
+{
+    const EntryTotals &totals = m_model.log().totals();
+    m_total->setText(QString::number(totals.total));
+    m_won->setText(QString::number(totals.won));
+    m_lost->setText(QString::number(totals.lost));
+    m_pending->setText(QString::number(totals.pending));
+    m_rate->setText(QString::number(WinRate(totals.won, totals.lost)));
+}
+
+void lList::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void lList::Form_Activate()
+{
+    RefreshTotals();
+}
+
+// --- The list --------------------------------------------------------------
+
+int lList::ListIndex() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void lList::setListIndex(int index)
+{
+    if (index < 0 || index >= ListCount())
+        m_list->selectionModel()->clearSelection();
+    else
+        m_list->setCurrentIndex(m_model.index(index));
+}
+
+int lList::ListCount() const
+{
+    return int(m_model.log().size());
+}
+
+QString lList::List(int index) const
+{
+    return m_model.log().at(index);
+}
+
+EntryLog::Anchor lList::anchorAt(int index)
+{
+    return m_model.log().anchorAt(index);
+}
+
+void lList::StoreEntry(const QString &line, const EntryLog::Anchor &replacing)
+{
+    const qsizetype old = m_model.log().positionOf(replacing);
+    if (old >= 0)
+        m_model.removeLine(old);
+    m_model.insertLine(line);
+    setEditButtonsEnabled(false);
+    // The totals follow at once rather than when the window is next activated.
+    RefreshTotals();
+}
+
+bool lList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            List1_MouseDown();
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            List1_DblClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void lList::List1_MouseDown()
+{
+    setEditButtonsEnabled(true);
+}
+
+void lList::List1_DblClick()
+{
+    m_windows.EditSelectedEntry();
+}
+
+void lList::Command1_Click()
+{
+    m_windows.NewEntry();
+}
+
+void lList::Command2_Click()
+{
+    m_windows.EditSelectedEntry();
+}
+
+void lList::Command3_Click()
+{
+    const int selected = ListIndex();
+    if (selected >= 0
+        && m_desktop.ShowMessage(EntryLogMessages::deleteQuestion(), MessageStyle::OkCancel | MessageStyle::Exclamation)
+               == MessageButton::Ok) {
+        m_model.removeLine(selected);
+        setEditButtonsEnabled(false);
+    }
+    RefreshTotals();
+}
+
+// --- Size ------------------------------------------------------------------
+
+QMargins lList::frame() const
+{
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (!margins.isNull())
+        return margins;
+    const int side = LogLayout::StandardFramePixels;
+    return {side, side, side, side};
+}
+
+QSizeF lList::outerSizeTwips() const
+{
+    const QMargins margins = frame();
+    const QSize outer = size().grownBy(margins);
+    return {m_twips.twipsX(outer.width()), m_twips.twipsY(outer.height())};
+}
+
+// The window system keeps the window from getting smaller than the rule
+// allows, so the rule rarely has to push back.
+void lList::updateMinimumSize()
+{
+    const QMargins margins = frame();
+    const int width = int(std::ceil(LogSizeRule::MinimumWidth / m_twips.twipsPerPixel().x()));
+    const int height = int(std::ceil(LogSizeRule::MinimumHeight / m_twips.twipsPerPixel().y()));
+    setMinimumSize(width - margins.left() - margins.right(), height - margins.top() - margins.bottom());
+}
+
+void lList::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateMinimumSize();
+    Form_Resize();
+}
+
+void lList::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    updateMinimumSize();  // the frame is known once the window is shown
+}
+
+void lList::Form_Resize()
+{
+    const auto outcome = LogSizeRule::Apply(outerSizeTwips(), isMinimized());
+    if (!outcome)
+        return;
+    // The list first: a resize of the window may come back at once as a
+    // nested resize event, which then sizes the list by the size it got.
+    m_list->resize(m_twips.size(outcome->list.width(), outcome->list.height()));
+    if (outcome->windowChanged) {
+        const QMargins margins = frame();
+        const QSize outer(int(std::ceil(outcome->window.width() / m_twips.twipsPerPixel().x())),
+                          int(std::ceil(outcome->window.height() / m_twips.twipsPerPixel().y())));
+        resize(outer.shrunkBy(margins));
+    }
+}

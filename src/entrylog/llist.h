@@ -1,0 +1,121 @@
+#pragma once
+
+#include "entrylog.h"
+#include "entrylogmodel.h"
+#include "twips.h"
+
+#include <QDialog>
+#include <QMargins>
+
+#include <array>
+
+class DesktopServices;
+class EntryLineDelegate;
+class EntryLogWindows;
+class QFrame;
+class QLabel;
+class QListView;
+class QPushButton;
+
+// What became of a load or a save of the log file.
+struct LogTransfer {
+    enum Status {
+        Done,
+        Missing,     // load: no file yet, the list stays empty
+        Unreadable,  // the file exists but could not be read whole: it is never overwritten
+        Failed,      // save: the file could not be written; the old one stays
+    };
+    Status status = Done;
+    QString error;
+};
+
+// The entry log window (form lList): the sorted list of entries with the
+// totals over it. It reads the log file when created and writes it when
+// closed; closing destroys it.
+class lList final : public QDialog {
+    Q_OBJECT
+public:
+    lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent = nullptr);
+    ~lList() override;
+
+    // Centres the window and loads the file; says so when the file exists
+    // but cannot be read.
+    void Form_Load();
+
+    // Mode 1 loads the file into the list, any other mode saves the list.
+    LogTransfer TransferEntryLog(int mode);
+    void RefreshTotals();
+
+    // The list as the editor sees it.
+    int ListIndex() const;
+    void setListIndex(int index);
+    int ListCount() const;
+    QString List(int index) const;
+    EntryLog::Anchor anchorAt(int index);
+    const EntryLog &log() const { return m_model.log(); }
+
+    // The editor's store: replaces the anchored line, or adds line as new
+    // when the anchor has lost its line; then the totals.
+    void StoreEntry(const QString &line, const EntryLog::Anchor &replacing);
+
+    // Saves the list as the program ends. A failure is reported; the
+    // program ends all the same.
+    void SaveBeforeExit();
+
+    const TwipsScale &twips() const { return m_twips; }
+    // The outer size in twips; the standard frame is assumed until the
+    // window system tells the real one.
+    QSizeF outerSizeTwips() const;
+
+Q_SIGNALS:
+    // The window closed and is about to be destroyed.
+    void closed();
+
+public Q_SLOTS:
+    // Escape does not close the window.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void Form_Activate();
+    void Form_Resize();
+    bool Form_Unload();
+    void List1_MouseDown();
+    void List1_DblClick();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+private:
+    void buildControls();
+    void setTabOrder();
+    QMargins frame() const;
+    void updateMinimumSize();
+    void updateColumnStops();
+    void setEditButtonsEnabled(bool enabled);
+
+    DesktopServices &m_desktop;
+    EntryLogWindows &m_windows;
+    TwipsScale m_twips;
+    EntryLogModel m_model;
+    QString m_path;
+    bool m_fileUnread = false;  // the file exists but was not read whole
+    bool m_savedForExit = false;
+
+    QListView *m_list = nullptr;
+    EntryLineDelegate *m_delegate = nullptr;
+    QFrame *m_shape = nullptr;
+    std::array<QLabel *, 4> m_columnHeadings{};
+    QLabel *m_total = nullptr;    // Label9
+    QLabel *m_won = nullptr;      // Label10
+    QLabel *m_lost = nullptr;     // Label11
+    QLabel *m_pending = nullptr;  // Label12
+    QLabel *m_rate = nullptr;     // Label13
+    std::array<QPushButton *, 3> m_buttons{};
+};

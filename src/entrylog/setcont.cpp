@@ -1,0 +1,234 @@
+#include "setcont.h"
+
+#include "centreonscreen.h"
+#include "codepage932.h"
+#include "desktopservices.h"
+#include "entrylogmessages.h"
+#include "entrylogwindows.h"
+#include "fonts.h"
+#include "formsetup.h"
+#include "llist.h"
+#include "setcontlayout.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+
+namespace {
+
+QString text(const char16_t *chars)
+{
+    return QString::fromUtf16(chars);
+}
+
+QRect rectOf(const TwipsScale &twips, const EditorLayout::Box &box)
+{
+    return twips.rect(box.left, box.top, box.width, box.height);
+}
+
+} // namespace
+
+Setcont::Setcont(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_desktop(desktop), m_windows(windows), m_twips(desktop.TwipsPerPixel())
+{
+    SetUpModelessForm(*this, QStringLiteral("Setcont"), QStringLiteral("応募データ設定"),
+                      Fonts::font(Fonts::proportionalGothic(), EditorLayout::FormPointSize), EditorLayout::background());
+
+    buildControls();
+    setTabOrder();
+    resize(m_twips.size(EditorLayout::ClientWidth, EditorLayout::ClientHeight));
+}
+
+Setcont::~Setcont() = default;
+
+void Setcont::buildControls()
+{
+    using namespace EditorLayout;
+    const QFont large = Fonts::font(Fonts::gothic(), PointSize);
+
+    for (const Caption &caption : labels) {
+        auto *label = new QLabel(text(caption.text), this);
+        label->setFont(large);
+        label->setGeometry(rectOf(m_twips, caption.box));
+    }
+
+    m_text1 = new QLineEdit(this);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(rectOf(m_twips, Text1));
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setGeometry(rectOf(m_twips, Text2));
+    m_text3 = new QPlainTextEdit(this);
+    m_text3->setObjectName(QStringLiteral("Text3"));
+    m_text3->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes
+    m_text3->setGeometry(rectOf(m_twips, Text3));
+
+    m_optionGroup = new QButtonGroup(this);
+    m_optionGroup->setExclusive(true);
+    for (int i = 0; i < int(options.size()); ++i) {
+        auto *option = new QRadioButton(text(options[i].text), this);
+        option->setObjectName(QStringLiteral("Option1"));
+        option->setProperty("index", i);
+        option->setFont(large);
+        option->setGeometry(rectOf(m_twips, options[i].box));
+        m_optionGroup->addButton(option, i);
+        m_options[i] = option;
+    }
+
+    m_cancel = new QPushButton(text(Command1.text), this);
+    m_cancel->setObjectName(QStringLiteral("Command1"));
+    m_cancel->setGeometry(rectOf(m_twips, Command1.box));
+    m_set = new QPushButton(text(Command2.text), this);
+    m_set->setObjectName(QStringLiteral("Command2"));
+    m_set->setGeometry(rectOf(m_twips, Command2.box));
+    m_set->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, &Setcont::Command1_Click);
+    connect(m_set, &QPushButton::clicked, this, &Setcont::Command2_Click);
+}
+
+void Setcont::setTabOrder()
+{
+    const QList<QWidget *> order{m_text1, m_text2, m_text3, m_options[0], m_options[1], m_options[2], m_cancel, m_set};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void Setcont::Form_Load()
+{
+    CentreOnScreen(this, m_desktop);
+}
+
+EntryEditor::Boxes Setcont::boxes() const
+{
+    return {m_text1->text(), m_text2->text(), m_text3->toPlainText(), m_optionGroup->checkedId()};
+}
+
+void Setcont::setBoxes(const EntryEditor::Boxes &boxes)
+{
+    m_text1->setText(boxes.entryDate);
+    m_text2->setText(boxes.drawDate);
+    m_text3->setPlainText(boxes.content);
+    selectOption(boxes.option);
+}
+
+// Selects option, or none at all for NoOption, which an exclusive group
+// allows only while it is not exclusive.
+void Setcont::selectOption(int option)
+{
+    m_optionGroup->setExclusive(false);
+    for (QRadioButton *button : m_options)
+        button->setChecked(false);
+    m_optionGroup->setExclusive(true);
+    if (option >= 0 && option < int(m_options.size()))
+        m_options[option]->setChecked(true);
+}
+
+void Setcont::showWithFocusInContent()
+{
+    show();
+    raise();
+    activateWindow();
+    m_text3->setFocus();
+}
+
+void Setcont::NewEntry()
+{
+    m_windows.EditIndex = -1;
+    m_target = {};
+    m_text1->setText(EntryEditor::ProposedDate(m_desktop.Today()));
+    selectOption(EntryEditor::PendingOption);
+    showWithFocusInContent();
+    if (lList *log = m_windows.logWindow())
+        log->RefreshTotals();
+}
+
+void Setcont::EditSelectedEntry()
+{
+    lList *log = m_windows.logWindow();
+    const int selected = log ? log->ListIndex() : -1;
+    if (selected < 0)
+        return;
+    const EntryRecord record = SplitRecord(log->List(selected));
+    m_text1->setText(record.entryDate);
+    m_text2->setText(record.drawDate);
+    selectOption(EntryEditor::OptionOf(record.result));
+    m_text3->setPlainText(record.content);
+    m_windows.EditIndex = selected;
+    m_target = log->anchorAt(selected);
+    showWithFocusInContent();
+    log->RefreshTotals();
+}
+
+// A character code page 932 cannot hold would be lost in the file: Set says
+// so, marks it, and the editor stays open.
+bool Setcont::refuseUnstorable()
+{
+    const struct {
+        const char16_t *caption;
+        QString text;
+        QWidget *box;
+    } boxes[] = {{u"応募日", m_text1->text(), m_text1},
+                 {u"抽選日", m_text2->text(), m_text2},
+                 {u"内容", m_text3->toPlainText(), m_text3}};
+    for (const auto &box : boxes) {
+        const qsizetype at = CodePage932::firstUnmappable(box.text);
+        if (at < 0)
+            continue;
+        const qsizetype length = box.text[at].isHighSurrogate() ? 2 : 1;
+        m_desktop.ShowMessage(EntryLogMessages::unstorableCharacter(QString::fromUtf16(box.caption),
+                                                                    box.text.mid(at, length)),
+                              MessageStyle::Exclamation);
+        box.box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(box.box)) {
+            line->setSelection(int(at), int(length));
+        } else {
+            QTextCursor cursor(m_text3->document());
+            cursor.setPosition(int(at));
+            cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
+            m_text3->setTextCursor(cursor);
+        }
+        return true;
+    }
+    return false;
+}
+
+void Setcont::Command2_Click()
+{
+    if (refuseUnstorable())
+        return;
+    const EntryEditor::Boxes filled = EntryEditor::FillEmpty(boxes());
+    setBoxes(filled);
+    const QString line = EntryEditor::LineOf(filled);
+    // The log window may have been closed meanwhile: a new one is opened, and
+    // its list has no line of ours, so the entry is added as new.
+    lList &log = m_windows.TouchLog();
+    log.StoreEntry(line, m_windows.EditIndex != -1 ? m_target : EntryLog::Anchor{});
+    closeAndDestroy();
+}
+
+void Setcont::Command1_Click()
+{
+    closeAndDestroy();
+}
+
+void Setcont::closeAndDestroy()
+{
+    m_closing = true;
+    close();
+}
+
+void Setcont::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT closed();
+}

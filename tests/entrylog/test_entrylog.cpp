@@ -1,0 +1,230 @@
+#include "columnstops.h"
+#include "entrylog.h"
+#include "entrylogmodel.h"
+#include "entryrecord.h"
+#include "sizerule.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QString entry(const char *date, ResultCode result = ResultCode::Pending, const char16_t *content = u"x")
+{
+    return ComposeRecord(QString::fromLatin1(date), u"--/--/--", result, content);
+}
+
+} // namespace
+
+class TestEntryLog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void datesComeOutInDateOrder();
+    void orderDoesNotDependOnInsertion();
+    void insertLandsInSortedPlace();
+    void keptTotalsMatchARecount();
+    void anchorFollowsItsLine_data();
+    void anchorFollowsItsLine();
+    void anchorBelongsToItsLog();
+    void modelReportsEachChange();
+    void sizeRule_data();
+    void sizeRule();
+    void columnStops_data();
+    void columnStops();
+};
+
+void TestEntryLog::datesComeOutInDateOrder()
+{
+    EntryLog log;
+    log.assign({entry("98/01/01"), entry("97/10/01"), entry("97/09/25", ResultCode::Won), entry("--/--/--"),
+                entry("97/09/25", ResultCode::Lost), entry("97/12/31")});
+    const QStringList dates = [&] {
+        QStringList d;
+        for (const QString &line : log.lines())
+            d << SplitRecord(line).entryDate;
+        return d;
+    }();
+    QCOMPARE(dates, (QStringList{"--/--/--", "97/09/25", "97/09/25", "97/10/01", "97/12/31", "98/01/01"}));
+    QVERIFY(std::is_sorted(log.lines().cbegin(), log.lines().cend()));
+}
+
+void TestEntryLog::orderDoesNotDependOnInsertion()
+{
+    // Lines that differ only after the date, in case and width, and copies.
+    QStringList lines{entry("97/09/25", ResultCode::Won, u"abc"), entry("97/09/25", ResultCode::Won, u"ABC"),
+                      entry("97/09/25", ResultCode::Won, u"ａｂｃ"), entry("97/09/25", ResultCode::Lost, u"abc"),
+                      entry("97/09/25", ResultCode::Won, u"abc"), QStringLiteral("memo"), QString()};
+    EntryLog reference;
+    reference.assign(lines);
+    QRandomGenerator random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(lines.begin(), lines.end(), random);
+        EntryLog oneByOne;
+        for (const QString &line : lines)
+            oneByOne.insert(line);
+        QCOMPARE(oneByOne.lines(), reference.lines());
+    }
+}
+
+void TestEntryLog::insertLandsInSortedPlace()
+{
+    EntryLog log;
+    log.assign({entry("97/09/25"), entry("97/11/01")});
+    QCOMPARE(log.insert(entry("97/10/01")), 1);
+    QCOMPARE(log.insert(entry("97/12/01")), 3);
+    QCOMPARE(log.insert(entry("97/01/01")), 0);
+    QCOMPARE(log.insert(entry("97/10/01")), 3);  // after its equal
+    QCOMPARE(log.size(), 6);
+    QVERIFY(std::is_sorted(log.lines().cbegin(), log.lines().cend()));
+}
+
+void TestEntryLog::keptTotalsMatchARecount()
+{
+    const ResultCode results[] = {ResultCode::Won, ResultCode::Lost, ResultCode::Pending};
+    EntryLog log;
+    log.assign({entry("97/01/01", ResultCode::Won), QStringLiteral("no result")});
+    QRandomGenerator random(11);
+    for (int step = 0; step < 500; ++step) {
+        if (log.size() > 0 && random.bounded(3) == 0) {
+            log.removeAt(random.bounded(int(log.size())));
+        } else {
+            const QString date = QStringLiteral("97/%1/01").arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'));
+            log.insert(ComposeRecord(date, u"--/--/--", results[random.bounded(3)], u"c"));
+        }
+        QCOMPARE(log.totals(), CountTotals(log.lines()));
+    }
+}
+
+void TestEntryLog::anchorFollowsItsLine_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("position");  // -1: the line is gone
+    // The log is 97/02, 97/04 (anchored, position 1), 97/06.
+    QTest::newRow("nothing") << "" << 1;
+    QTest::newRow("a line added before it") << "add 97/01" << 2;
+    QTest::newRow("a line added after it") << "add 97/09" << 1;
+    QTest::newRow("an equal line added") << "add 97/04" << 1;
+    QTest::newRow("the line before removed") << "remove 0" << 0;
+    QTest::newRow("the line after removed") << "remove 2" << 1;
+    QTest::newRow("the line itself removed") << "remove 1" << -1;
+    QTest::newRow("removed, then an equal line added") << "remove 1;add 97/04" << -1;
+    QTest::newRow("the list replaced") << "assign" << -1;
+}
+
+void TestEntryLog::anchorFollowsItsLine()
+{
+    QFETCH(QString, change);
+    QFETCH(int, position);
+    EntryLog log;
+    log.assign({entry("97/02/01"), entry("97/04/01"), entry("97/06/01")});
+    const EntryLog::Anchor anchor = log.anchorAt(1);
+    const QString anchored = log.at(1);
+    for (const QString &step : change.split(u';', Qt::SkipEmptyParts)) {
+        if (step.startsWith(u"add "))
+            log.insert(entry((step.mid(4) + "/01").toLatin1()));
+        else if (step.startsWith(u"remove "))
+            log.removeAt(step.mid(7).toInt());
+        else if (step == u"assign")
+            log.assign({anchored});
+    }
+    QCOMPARE(log.positionOf(anchor), qsizetype(position));
+    QCOMPARE(anchor.isValid(), position >= 0);
+    if (position >= 0)
+        QCOMPARE(log.at(position), anchored);
+}
+
+void TestEntryLog::anchorBelongsToItsLog()
+{
+    EntryLog::Anchor anchor;
+    QVERIFY(!anchor.isValid());
+    {
+        auto first = std::make_unique<EntryLog>();
+        first->assign({entry("97/01/01")});
+        anchor = first->anchorAt(0);
+        EntryLog other;
+        other.assign({entry("97/01/01")});
+        QCOMPARE(other.positionOf(anchor), -1);
+        QCOMPARE(first->positionOf(anchor), 0);
+    }
+    QVERIFY(!anchor.isValid());  // its log has ended
+}
+
+void TestEntryLog::modelReportsEachChange()
+{
+    EntryLogModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.assign({entry("97/06/01"), entry("97/02/01")});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0)).toString(), entry("97/02/01"));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QCOMPARE(model.insertLine(entry("97/04/01")), 1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(model.data(model.index(1)).toString(), entry("97/04/01"));
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.removeLine(0);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.log().totals().total, 2);
+}
+
+void TestEntryLog::sizeRule_data()
+{
+    QTest::addColumn<QSizeF>("outer");
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<QSizeF>("window");  // invalid: the rule does nothing
+    QTest::addColumn<QSizeF>("list");
+    QTest::newRow("design size") << QSizeF(7785, 4215) << false << QSizeF(7785, 4215) << QSizeF(7455, 2715);
+    QTest::newRow("larger") << QSizeF(9000, 6000) << false << QSizeF(9000, 6000) << QSizeF(8670, 4500);
+    QTest::newRow("too narrow") << QSizeF(5000, 4215) << false << QSizeF(7785, 4215) << QSizeF(7455, 2715);
+    QTest::newRow("too low") << QSizeF(8000, 1000) << false << QSizeF(8000, 3200) << QSizeF(7670, 1700);
+    QTest::newRow("both") << QSizeF(100, 100) << false << QSizeF(7785, 3200) << QSizeF(7455, 1700);
+    QTest::newRow("exactly the minimum") << QSizeF(7785, 3200) << false << QSizeF(7785, 3200) << QSizeF(7455, 1700);
+    QTest::newRow("minimized") << QSizeF(100, 100) << true << QSizeF() << QSizeF();
+}
+
+void TestEntryLog::sizeRule()
+{
+    QFETCH(QSizeF, outer);
+    QFETCH(bool, minimized);
+    QFETCH(QSizeF, window);
+    QFETCH(QSizeF, list);
+    const auto outcome = LogSizeRule::Apply(outer, minimized);
+    QCOMPARE(outcome.has_value(), window.isValid());
+    if (!outcome)
+        return;
+    QCOMPARE(outcome->window, window);
+    QCOMPARE(outcome->windowChanged, window != outer);
+    QCOMPARE(outcome->list, list);
+}
+
+void TestEntryLog::columnStops_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QList<int>>("lefts");
+    // Stops at 100, 200, 300, then every 64.
+    QTest::newRow("no TAB") << QList<int>{50} << QList<int>{0};
+    QTest::newRow("columns of the proposed width") << QList<int>{64, 64, 32, 80} << QList<int>{0, 100, 200, 300};
+    QTest::newRow("a wide first field shifts the rest") << QList<int>{150, 64, 32, 10}
+                                                        << QList<int>{0, 200, 300, 364};
+    QTest::newRow("text ending on a stop goes on") << QList<int>{100, 10} << QList<int>{0, 200};
+    QTest::newRow("empty fields") << QList<int>{0, 0, 0, 0, 0} << QList<int>{0, 100, 200, 300, 364};
+    QTest::newRow("past the last stop") << QList<int>{64, 64, 32, 200, 5} << QList<int>{0, 100, 200, 300, 556};
+}
+
+void TestEntryLog::columnStops()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, lefts);
+    const ColumnStops stops({300, 100, 200}, 64);
+    QCOMPARE(stops.segmentLefts(widths), lefts);
+}
+
+QTEST_GUILESS_MAIN(TestEntryLog)
+#include "test_entrylog.moc"

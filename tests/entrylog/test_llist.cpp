@@ -1,0 +1,464 @@
+#include "entrylinedelegate.h"
+#include "entrylogmessages.h"
+#include "fonts.h"
+#include "llist.h"
+#include "logfixture.h"
+#include "readonlyfolder.h"
+#include "setcont.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int Won = 0;
+constexpr int Lost = 1;
+
+QListView *list1(QWidget *log)
+{
+    return log->findChild<QListView *>(QStringLiteral("List1"));
+}
+
+QLabel *labelWithText(QWidget *window, const QString &text)
+{
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// The widgets the Tab key visits from first, in order.
+QList<QWidget *> tabChain(QWidget *first, int count)
+{
+    QList<QWidget *> chain{first};
+    for (QWidget *w = first->nextInFocusChain(); chain.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+            chain << w;
+    return chain;
+}
+
+QStringList repeated(int count, const QString &line)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << line;
+    return lines;
+}
+
+} // namespace
+
+class TestLogWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAsDesigned();
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void headingsAsDesigned();
+    void listHasFocusAndTabOrder();
+    void loadsTheFileSorted();
+    void missingFileGivesEmptyListAndZeros();
+    void totalsShown_data();
+    void totalsShown();
+    void deleteAsks_data();
+    void deleteAsks();
+    void pressOnListEnablesButtons();
+    void doubleClickOpensEditor();
+    void firstDisplayKeepsDesignSize();
+    void sizeRuleKeepsMinimum();
+    void listFollowsWindowSize();
+    void createdOnceClosedSavedCreatedAfresh();
+    void unreadableFileIsNeverOverwritten_data();
+    void unreadableFileIsNeverOverwritten();
+    void failedSaveIsReported();
+    void columnsLineUpUnderHeadings();
+
+private:
+    std::unique_ptr<LogFixture> f;
+};
+
+void TestLogWindow::initTestCase()
+{
+    Fonts::installSubstitutes();
+}
+
+void TestLogWindow::init()
+{
+    f = std::make_unique<LogFixture>();
+}
+
+void TestLogWindow::cleanup()
+{
+    f.reset();
+}
+
+void TestLogWindow::windowAsDesigned()
+{
+    lList &log = f->open();
+    QCOMPARE(log.objectName(), QStringLiteral("lList"));
+    QCOMPARE(log.windowTitle(), QStringLiteral("応募データベース"));
+    QVERIFY(log.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(log.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(log.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!log.isModal());
+    QCOMPARE(log.palette().color(QPalette::Window), QColor(255, 255, 224));
+    QCOMPARE(log.font().family(), Fonts::installedFamily(Fonts::gothic()));
+    QCOMPARE(log.font().pointSizeF(), 12.0);
+    QCOMPARE(list1(&log)->font().family(), Fonts::installedFamily(Fonts::gothic()));
+    QCOMPARE(list1(&log)->pos(), QPoint(7, 70));
+    QVERIFY(log.isVisible());
+}
+
+void TestLogWindow::controlsAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Label9 total") << "Label9" << QRect(105, 420, 750, 225) << "0";
+    QTest::newRow("Label10 won") << "Label10" << QRect(945, 420, 750, 225) << "0";
+    QTest::newRow("Label11 lost") << "Label11" << QRect(1785, 420, 750, 225) << "0";
+    QTest::newRow("Label13 rate") << "Label13" << QRect(2625, 420, 750, 225) << "0";
+    QTest::newRow("Label12 pending") << "Label12" << QRect(3675, 420, 750, 225) << "0";
+    QTest::newRow("Shape1") << "Shape1" << QRect(105, 105, 4425, 540) << "";
+    QTest::newRow("Command1 add") << "Command1" << QRect(4620, 105, 960, 435) << "追加";
+    QTest::newRow("Command2 update") << "Command2" << QRect(5670, 105, 960, 435) << "更新";
+    QTest::newRow("Command3 delete") << "Command3" << QRect(6720, 105, 855, 435) << "削除";
+}
+
+void TestLogWindow::controlsAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    lList &log = f->open();
+    QWidget *control = log.findChild<QWidget *>(name);
+    QVERIFY(control);
+    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    QCOMPARE(control->geometry(), expected);
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(!label->autoFillBackground());
+    }
+    if (auto *push = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(push->text(), caption);
+        QCOMPARE(push->font().family(), Fonts::installedFamily(Fonts::proportionalGothic()));
+        QCOMPARE(push->font().pointSizeF(), 9.0);
+        QCOMPARE(push->isEnabled(), name == u"Command1");
+        QCOMPARE(push->isDefault(), name == u"Command1");
+    }
+}
+
+void TestLogWindow::headingsAsDesigned()
+{
+    lList &log = f->open();
+    const struct {
+        const char16_t *text;
+        QPoint twips;
+        bool small;
+    } headings[] = {{u"総数", {315, 105}, false},   {u"勝", {1365, 105}, false},  {u"負", {2205, 105}, false},
+                    {u"勝率", {2940, 105}, false},  {u"まだ", {3885, 105}, false}, {u"%", {3465, 420}, false},
+                    {u"応募日", {210, 735}, true}, {u"抽選日", {2100, 735}, true}, {u"勝敗", {3990, 735}, true},
+                    {u"内容", {5670, 735}, true}};
+    for (const auto &heading : headings) {
+        QLabel *found = labelWithText(&log, QString::fromUtf16(heading.text));
+        QVERIFY2(found, qPrintable(QString::fromUtf16(heading.text)));
+        QCOMPARE(found->pos(), heading.twips / 15);
+        QCOMPARE(found->font().family(),
+                 Fonts::installedFamily(heading.small ? Fonts::proportionalGothic() : Fonts::gothic()));
+        QCOMPARE(found->font().pointSizeF(), heading.small ? 9.0 : 12.0);
+    }
+    QCOMPARE(label(&log, "Label14")->text(), QStringLiteral("%"));
+}
+
+void TestLogWindow::listHasFocusAndTabOrder()
+{
+    lList &log = f->open();
+    QCOMPARE(log.focusWidget(), list1(&log));
+    for (const char *name : {"Command2", "Command3"})
+        button(&log, name)->setEnabled(true);
+    QCOMPARE(tabChain(list1(&log), 5),
+             (QList<QWidget *>{list1(&log), button(&log, "Command1"), button(&log, "Command2"),
+                               button(&log, "Command3"), list1(&log)}));
+}
+
+void TestLogWindow::loadsTheFileSorted()
+{
+    f->writeLog({entry("98/01/05", Won), entry("97/09/25", Lost), entry("97/12/01"), entry("97/10/10", Won)});
+    lList &log = f->open();
+    QCOMPARE(listLines(log),
+             (QStringList{entry("97/09/25", Lost), entry("97/10/10", Won), entry("97/12/01"), entry("98/01/05", Won)}));
+    QCOMPARE(shownTotals(&log), (QStringList{"4", "2", "1", "1", "66"}));
+    QCOMPARE(log.ListIndex(), -1);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogWindow::missingFileGivesEmptyListAndZeros()
+{
+    lList &log = f->open();
+    QCOMPARE(log.ListCount(), 0);
+    QCOMPARE(shownTotals(&log), (QStringList{"0", "0", "0", "0", "0"}));
+    log.close();
+    QVERIFY(QFile::exists(f->logPath()));
+    QCOMPARE(QFileInfo(f->logPath()).size(), 0);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogWindow::totalsShown_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("29 won, 21 lost") << repeated(29, entry("97/01/01", Won)) + repeated(21, entry("97/01/02", Lost))
+                                     << QStringList{"50", "29", "21", "0", "57"};
+    QTest::newRow("0 won, 3 lost") << repeated(3, entry("97/01/02", Lost)) << QStringList{"3", "0", "3", "0", "0"};
+    QTest::newRow("pending only") << repeated(2, entry("97/01/03")) << QStringList{"2", "0", "0", "2", "0"};
+}
+
+void TestLogWindow::totalsShown()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, shown);
+    f->writeLog(lines);
+    QCOMPARE(shownTotals(&f->open()), shown);
+}
+
+void TestLogWindow::deleteAsks_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("remaining");
+    const QStringList all{entry("97/01/01", Won), entry("97/02/01", Lost), entry("97/03/01")};
+    QTest::newRow("OK removes the line") << 1 << int(MessageButton::Ok) << QStringList{all[0], all[2]};
+    QTest::newRow("Cancel keeps it") << 1 << int(MessageButton::Cancel) << all;
+    QTest::newRow("nothing selected: no question") << -1 << int(MessageButton::Ok) << all;
+}
+
+void TestLogWindow::deleteAsks()
+{
+    QFETCH(int, selected);
+    QFETCH(int, answer);
+    QFETCH(QStringList, remaining);
+    f->writeLog({entry("97/03/01"), entry("97/01/01", Won), entry("97/02/01", Lost)});
+    lList &log = f->open();
+    log.setListIndex(selected);
+    button(&log, "Command2")->setEnabled(true);
+    button(&log, "Command3")->setEnabled(true);
+    for (const char *name : {"Label9", "Label10", "Label11", "Label12", "Label13"})
+        label(&log, name)->setText(QStringLiteral("stale"));
+    f->desktop.messageAnswers = {answer};
+    f->desktop.clearCalls();
+
+    QTest::mouseClick(button(&log, "Command3"), Qt::LeftButton);
+
+    const auto asked = f->desktop.callsOf("ShowMessage");
+    QCOMPARE(asked.size(), selected >= 0 ? 1 : 0);
+    if (!asked.isEmpty()) {
+        QCOMPARE(asked.first().text, QStringLiteral("この項目を削除します。"));
+        QCOMPARE(asked.first().number, 49);
+    }
+    QCOMPARE(listLines(log), remaining);
+    const bool removed = remaining.size() < 3;
+    QCOMPARE(button(&log, "Command2")->isEnabled(), !removed);
+    QCOMPARE(button(&log, "Command3")->isEnabled(), !removed);
+    const EntryTotals totals = CountTotals(remaining);
+    QCOMPARE(shownTotals(&log), (QStringList{QString::number(totals.total), QString::number(totals.won),
+                                             QString::number(totals.lost), QString::number(totals.pending),
+                                             QString::number(WinRate(totals.won, totals.lost))}));
+}
+
+void TestLogWindow::pressOnListEnablesButtons()
+{
+    f->writeLog({entry("97/01/01"), entry("97/02/01")});
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QListView *list = list1(&log);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(log.ListIndex(), 1);
+    QVERIFY(button(&log, "Command2")->isEnabled());
+    QVERIFY(button(&log, "Command3")->isEnabled());
+}
+
+void TestLogWindow::doubleClickOpensEditor()
+{
+    f->writeLog({entry("97/01/01"), entry("97/02/01", Won, "懸賞")});
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QListView *list = list1(&log);
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    Setcont *editor = f->windows->editorWindow();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/02/01"));
+    QCOMPARE(editor->boxes().content, QStringLiteral("懸賞"));
+    QCOMPARE(f->windows->EditIndex, 1);
+}
+
+void TestLogWindow::firstDisplayKeepsDesignSize()
+{
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    // The client area keeps its design height; its width gives an outer
+    // width of at least 7785 twips (the design width with a 4-pixel frame),
+    // so the list is 7455 wide.
+    QCOMPARE(log.height(), 255);
+    QCOMPARE(log.outerSizeTwips().width(), 7785.0);
+    QCOMPARE(log.frameGeometry().width() * 15, 7785);
+    QCOMPARE(list1(&log)->width(), 7455 / 15);
+    QCOMPARE(list1(&log)->height(), log.twips().y(log.outerSizeTwips().height() - 1500));
+}
+
+void TestLogWindow::sizeRuleKeepsMinimum()
+{
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    const QMargins frame(log.geometry().left() - log.frameGeometry().left(),
+                         log.geometry().top() - log.frameGeometry().top(),
+                         log.frameGeometry().right() - log.geometry().right(),
+                         log.frameGeometry().bottom() - log.geometry().bottom());
+    // The window system is told the minimum: 7785 x 3200 twips outside,
+    // rounded up to whole pixels.
+    QCOMPARE(log.minimumSize().grownBy(frame), QSize(519, 214));
+
+    log.setMinimumSize(1, 1);  // as a window system that ignores the hint would
+    log.resize(100, 60);
+    QTRY_COMPARE(log.frameGeometry().size(), QSize(519, 214));
+    QCOMPARE(log.outerSizeTwips(), QSizeF(7785, 3210));
+    QCOMPARE(list1(&log)->size(), log.twips().size(7785 - 330, 3210 - 1500));
+}
+
+void TestLogWindow::listFollowsWindowSize()
+{
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    log.resize(792, 492);
+    QTRY_COMPARE(log.size(), QSize(792, 492));
+    const QSizeF outer = log.outerSizeTwips();
+    QCOMPARE(outer, QSizeF(log.frameGeometry().width() * 15, log.frameGeometry().height() * 15));
+    QCOMPARE(list1(&log)->size(), log.twips().size(outer.width() - 330, outer.height() - 1500));
+}
+
+void TestLogWindow::createdOnceClosedSavedCreatedAfresh()
+{
+    f->writeLog({entry("97/01/01")});
+    QPointer<lList> first = &f->open();
+    QCOMPARE(&f->open(), first.data());  // shown again, not created again
+    QCOMPARE(first->ListCount(), 1);
+    first->StoreEntry(entry("97/02/01", Won), {});
+    QVERIFY(f->fileLines().size() == 1);  // written only at close
+
+    first->close();
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/01", Won)}));
+    QCOMPARE(f->windows->logWindow(), nullptr);
+    LogFixture::destroyClosed();
+    QVERIFY(first.isNull());
+
+    f->writeLog({entry("99/09/09", Lost)});  // read again on the next show
+    lList &second = f->open();
+    QCOMPARE(listLines(second), QStringList{entry("99/09/09", Lost)});
+    QVERIFY(!button(&second, "Command2")->isEnabled());
+    QVERIFY(!button(&second, "Command3")->isEnabled());
+}
+
+void TestLogWindow::unreadableFileIsNeverOverwritten_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("bytes that are not code page 932") << false;
+    QTest::newRow("a folder in the file's place") << true;
+}
+
+void TestLogWindow::unreadableFileIsNeverOverwritten()
+{
+    QFETCH(bool, folder);
+    const QByteArray bytes("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n97/02/01\tbad \x81\r\n");
+    if (folder)
+        QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("talvex.db")));
+    else
+        f->writeBytes(bytes);
+
+    lList &log = f->open();
+    QCOMPARE(f->desktop.callsOf("ShowMessage").size(), 1);
+    QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unreadLog());
+    if (!folder)
+        QCOMPARE(log.ListCount(), 2);  // what could be read is shown
+    log.StoreEntry(entry("97/03/01"), {});
+    f->desktop.clearCalls();
+
+    log.close();
+    QCOMPARE(f->desktop.callsOf("ShowMessage").size(), 1);
+    QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unreadLogKept());
+    QCOMPARE(f->desktop.callsOf("ShowMessage").first().number, MessageStyle::Exclamation);
+    if (folder)
+        QVERIFY(QFileInfo(f->logPath()).isDir());
+    else
+        QCOMPARE(f->fileBytes(), bytes);
+    QCOMPARE(f->windows->logWindow(), nullptr);
+}
+
+void TestLogWindow::failedSaveIsReported()
+{
+    f->writeLog({entry("97/01/01")});
+    lList &log = f->open();
+    log.StoreEntry(entry("97/02/01"), {});
+    ReadOnlyFolder readOnly(f->dir.path());
+    if (!readOnly.isReadOnly())
+        QSKIP("cannot make a folder read-only here");
+
+    f->desktop.messageAnswers = {MessageButton::Cancel};
+    log.close();
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(
+        EntryLogMessages::saveFailed(QDir::toNativeSeparators(f->logPath()), QString())));
+    QCOMPARE(f->desktop.callsOf("ShowMessage").first().number, 49);
+    QCOMPARE(f->windows->logWindow(), &log);  // Cancel: back to the window, nothing lost
+    QVERIFY(log.isVisible());
+    QCOMPARE(log.ListCount(), 2);
+
+    f->desktop.messageAnswers = {MessageButton::Ok};
+    log.close();
+    QCOMPARE(f->desktop.count("ShowMessage"), 2);
+    QCOMPARE(f->windows->logWindow(), nullptr);
+    QCOMPARE(f->fileLines(), QStringList{entry("97/01/01")});
+}
+
+void TestLogWindow::columnsLineUpUnderHeadings()
+{
+    lList &log = f->open();
+    QListView *list = list1(&log);
+    auto *delegate = qobject_cast<EntryLineDelegate *>(list->itemDelegate());
+    QVERIFY(delegate);
+    const QFontMetrics metrics(list->font());
+    const int origin = list->x() + list->frameWidth() + EntryLineDelegate::TextMargin;
+    auto windowLefts = [&](const QString &line) {
+        QList<int> widths;
+        for (const QString &segment : line.split(u'\t'))
+            widths << metrics.horizontalAdvance(segment);
+        QList<int> lefts = delegate->stops().segmentLefts(widths);
+        for (int &left : lefts)
+            left += origin;
+        return lefts;
+    };
+    const QStringList headings{"応募日", "抽選日", "勝敗", "内容"};
+    const QList<int> lefts = windowLefts(QStringLiteral("97/09/25\t97/10/31\t勝\u3000\t懸賞の内容"));
+    for (int i = 0; i < 4; ++i) {
+        const int heading = labelWithText(&log, headings[i])->x();
+        QVERIFY2(qAbs(lefts[i] - heading) <= metrics.averageCharWidth(),
+                 qPrintable(QStringLiteral("%1: column at %2, heading at %3").arg(headings[i]).arg(lefts[i]).arg(heading)));
+    }
+    // A wider date pushes the columns after it on to later stops.
+    const QList<int> shifted = windowLefts(QStringLiteral("1997年09月25日（木曜日）\t97/10/31\t勝\u3000\tx"));
+    QVERIFY(shifted[1] > lefts[1]);
+    QVERIFY(shifted[2] > lefts[2]);
+}
+
+QTEST_MAIN(TestLogWindow)
+#include "test_llist.moc"
