@@ -1,5 +1,7 @@
 #include "talvexprogram.h"
 
+#include "details/detailsfile.h"
+#include "details/talve2.h"
 #include "helpmenu.h"
 #include "talvex.h"
 
@@ -24,10 +26,15 @@ void TalvexProgram::start()
 
 void TalvexProgram::onDetailsStartUp()
 {
+    m_detailsDialog = std::make_unique<TALVE2>(m_desktop, m_details, *m_palette);
+    connect(m_palette.get(), &TALVEX::detailsDialogRequested, m_detailsDialog.get(), &TALVE2::OpenDetailsDialog);
+    DetailsStartUp(m_details, *m_palette, m_desktop);
 }
 
 void TalvexProgram::onClosing()
 {
+    // A failed save is reported here, while the program still runs.
+    TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop);
     // Every other window ends with the program, without its own close handling.
     Q_EMIT finished();
 }

@@ -8,6 +8,7 @@
 
 class DesktopServices;
 class HelpMenu;
+class TALVE2;
 class TALVEX;
 
 // The running program: owns the desktop services, the personal details and
@@ -36,4 +37,7 @@ private:
     PersonalDetails m_details;
     std::unique_ptr<TALVEX> m_palette;
     std::unique_ptr<HelpMenu> m_help;
+    // Not a child of the palette, whose controls share its controls' names;
+    // declared after the palette, so it ends first.
+    std::unique_ptr<TALVE2> m_detailsDialog;
 };

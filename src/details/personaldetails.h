@@ -10,6 +10,12 @@ struct HotCorners {
     int bottomLeft = 0;
     int topRight = 1;
     int bottomRight = 0;
+
+    // Top-left, bottom-left, top-right, bottom-right: the order of the
+    // details file's flag lines and of the dialog's Check1 ... Check4.
+    static constexpr int Count = 4;
+    std::array<int *, Count> inOrder() { return {&topLeft, &bottomLeft, &topRight, &bottomRight}; }
+    std::array<int, Count> valuesInOrder() const { return {topLeft, bottomLeft, topRight, bottomRight}; }
 };
 
 // The user's details: 19 texts and the hot-corner flags, alive from start to

@@ -1,0 +1,103 @@
+#include "detailsfields.h"
+
+#include "app/paletteview.h"
+#include "codepage932.h"
+#include "personaldetails.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char16_t *, PersonalDetails::FieldCount> Labels{
+    u"フリガナ", u"ふりがな", u"氏名",     u"年齢",     u"〒",       u"県",       u"市・区",
+    u"住所１",   u"住所２",   u"電話番号", u"FAX番号",  u"E-mail",   u"URL",      u"その他１",
+    u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
+};
+
+constexpr std::array<PalettePlace, PersonalDetails::FieldCount> Places{{
+    {false, PaletteRow::Katakana},
+    {false, PaletteRow::Hiragana},
+    {false, PaletteRow::Name},
+    {false, PaletteRow::Age},
+    {true, AddressPart::PostalCode},
+    {true, AddressPart::Prefecture},
+    {true, AddressPart::City},
+    {true, AddressPart::Line1},
+    {true, AddressPart::Line2},
+    {false, PaletteRow::Phone},
+    {false, PaletteRow::Fax},
+    {false, PaletteRow::Email},
+    {false, PaletteRow::Url},
+    {false, PaletteRow::Other1},
+    {false, PaletteRow::Other1 + 1},
+    {false, PaletteRow::Other1 + 2},
+    {false, PaletteRow::Other1 + 3},
+    {false, PaletteRow::Other1 + 4},
+    {false, PaletteRow::Other1 + 5},
+}};
+
+qsizetype lineBreakAt(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString FieldLabel(int field)
+{
+    return QString::fromUtf16(Labels.at(field));
+}
+
+PalettePlace FieldPlace(int field)
+{
+    return Places.at(field);
+}
+
+void ShowFieldsOnPalette(const PersonalDetails &details, PaletteView &palette)
+{
+    for (int field = 0; field < PersonalDetails::FieldCount; ++field) {
+        const PalettePlace place = Places[field];
+        if (place.addressPart)
+            palette.setAddressPartCaption(place.index, details.fields[field]);
+        else
+            palette.setRowCaption(place.index, details.fields[field]);
+    }
+}
+
+void TakeFieldsFromPalette(PersonalDetails &details, const PaletteView &palette)
+{
+    for (int field = 0; field < PersonalDetails::FieldCount; ++field) {
+        const PalettePlace place = Places[field];
+        details.fields[field] = place.addressPart ? palette.addressPartCaption(place.index)
+                                                  : palette.rowCaption(place.index);
+    }
+}
+
+Unstorable FindUnstorable(const PersonalDetails &details)
+{
+    for (int field = 0; field < PersonalDetails::FieldCount; ++field) {
+        const QString &text = details.fields[field];
+        const qsizetype breakAt = lineBreakAt(text);
+        const qsizetype unmappable = CodePage932::firstUnmappable(text);
+        qsizetype at = breakAt;
+        if (unmappable >= 0 && (at < 0 || unmappable < at))
+            at = unmappable;
+        if (at < 0)
+            continue;
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        return {field, at, pair ? 2 : 1};
+    }
+    return {};
+}
+
+QString UnstorableMessage(const PersonalDetails &details, const Unstorable &unstorable)
+{
+    const QString text = details.fields.at(unstorable.field).mid(unstorable.position, unstorable.length);
+    const bool lineBreak = text == u"\r" || text == u"\n";
+    const QString what = lineBreak ? QStringLiteral("改行") : u'「' + text + u'」';
+    return QStringLiteral("「%1」の%2は保存できない文字です。別の文字に置き換えてください。")
+        .arg(FieldLabel(unstorable.field), what);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class DesktopServices;
+class PaletteView;
+struct PersonalDetails;
+
+// The details file: "talvex.dat" in the data folder, 23 lines of code page
+// 932 text with CR LF: fields 0-18, then the top-left, bottom-left,
+// top-right and bottom-right hot-corner flags.
+namespace DetailsFile {
+constexpr int LineCount = 23;
+constexpr int Load = 1;  // TransferDetails modes; any other value saves
+constexpr int Save = 2;
+
+QString path(DesktopServices &desktop);
+
+// The 23 lines a save writes.
+QStringList lines(const PersonalDetails &details);
+
+// Takes lines into the fields and flags in file order, as far as they go;
+// returns how many of the 23 there were.
+int takeLines(const QStringList &lines, PersonalDetails &details);
+} // namespace DetailsFile
+
+// The personal-details start-up, run inside the palette's start-up: the
+// hot-corner defaults, the fields from the palette's captions (what the
+// first save writes when there is no file yet), then the load.
+void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
+
+// Mode DetailsFile::Load reads the file into details, any other mode saves
+// details into it; then the fields are shown on the palette. A load that
+// meets a missing, unreadable or short file keeps what it read and leaves
+// the palette as it was. A save that fails leaves the file and the palette
+// as they were and tells the user why and where. Either way the name row
+// ends up selected. Returns whether the whole transfer was done.
+bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);

@@ -1,0 +1,225 @@
+#include "talve2.h"
+
+#include "app/paletteview.h"
+#include "centreonscreen.h"
+#include "desktopservices.h"
+#include "detailsfields.h"
+#include "detailsfile.h"
+#include "fonts.h"
+#include "talve2layout.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using Talve2Layout::Rect;
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+Qt::CheckState toQt(int state)
+{
+    return state == CheckState::Ticked   ? Qt::Checked
+           : state == CheckState::Greyed ? Qt::PartiallyChecked
+                                         : Qt::Unchecked;
+}
+
+int fromQt(Qt::CheckState state)
+{
+    return state == Qt::Checked            ? CheckState::Ticked
+           : state == Qt::PartiallyChecked ? CheckState::Greyed
+                                           : CheckState::Clear;
+}
+
+} // namespace
+
+TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &palette, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_desktop(desktop), m_details(details), m_palette(palette), m_twips(desktop.TwipsPerPixel())
+{
+    setObjectName(QStringLiteral("TALVE2"));
+    setWindowTitle(QStringLiteral("内容変更"));
+    setWindowIcon(QIcon(QStringLiteral(":/talvex/card.png")));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(m_twips.size(Talve2Layout::ClientWidth, Talve2Layout::ClientHeight));
+    setBackground(this, Talve2Layout::background());
+
+    buildControls();
+    setTabOrder();
+    m_command1->setFocus();  // the first in the tab order takes the focus at the first opening
+    Form_Load();
+}
+
+TALVE2::~TALVE2() = default;
+
+void TALVE2::buildControls()
+{
+    using namespace Talve2Layout;
+    const QColor windowColour = QGuiApplication::palette().color(QPalette::Base);
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i) {
+        const FieldDesign &design = fields[i];
+        auto *label = new QLabel(FieldLabel(i), this);
+        label->setObjectName(QStringLiteral("Label1"));
+        label->setProperty("index", i);
+        label->setFont(Fonts::font(Fonts::gothic(), LabelPointSize));
+        label->setGeometry(m_twips.rect(design.labelLeft, design.labelTop, LabelWidth, LabelHeight));
+        setBackground(label, design.whiteLabel ? QColor(Qt::white) : windowColour);
+
+        // A QLineEdit takes input-method text (WA_InputMethodEnabled) as it is.
+        auto *text = new QLineEdit(QStringLiteral("Text1"), this);
+        text->setObjectName(QStringLiteral("Text1"));
+        text->setProperty("index", i);
+        text->setFont(Fonts::font(Fonts::gothic(), FieldPointSize));
+        text->setGeometry(m_twips.rect(design.fieldLeft, design.fieldTop, FieldWidth, FieldHeight));
+        connect(text, &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+        m_text1[i] = text;
+    }
+
+    auto *headingLabel = new QLabel(QStringLiteral("ホットスポット"), this);
+    headingLabel->setObjectName(QStringLiteral("Label2"));
+    headingLabel->setFont(Fonts::font(Fonts::gothic(), HotCornerPointSize));
+    headingLabel->setGeometry(m_twips.rect(heading.left, heading.top, heading.width, heading.height));
+    setBackground(headingLabel, hotCornerBackground());
+
+    using Slot = void (TALVE2::*)();
+    constexpr std::array<Slot, HotCorners::Count> clicks{&TALVE2::Check1_Click, &TALVE2::Check2_Click, &TALVE2::Check3_Click,
+                                         &TALVE2::Check4_Click};
+    for (int i = 0; i < HotCorners::Count; ++i) {
+        const CornerDesign &design = corners[i];
+        auto *box = new QCheckBox(QString::fromUtf16(design.caption), this);
+        box->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+        box->setFont(Fonts::font(Fonts::gothic(), HotCornerPointSize));
+        box->setGeometry(m_twips.rect(design.rect.left, design.rect.top, design.rect.width, design.rect.height));
+        if (design.captionLeft)
+            box->setLayoutDirection(Qt::RightToLeft);
+        setBackground(box, hotCornerBackground());
+        connect(box, &QCheckBox::stateChanged, this, clicks[i]);
+        m_corners[i] = box;
+    }
+
+    // The palette's icon, stretched to fit.
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(m_twips.rect(image1.left, image1.top, image1.width, image1.height));
+    picture->setPixmap(QPixmap(QStringLiteral(":/talvex/talvex.png")));
+    picture->setScaledContents(true);
+
+    auto makeButton = [this](const char *name, const QString &caption, const Rect &rect, Slot slot) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(Fonts::font(Fonts::gothic(), ButtonPointSize));
+        button->setGeometry(m_twips.rect(rect.left, rect.top, rect.width, rect.height));
+        connect(button, &QPushButton::clicked, this, slot);
+        return button;
+    };
+    m_command1 = makeButton("Command1", QStringLiteral("設定"), command1, &TALVE2::Command1_Click);
+    m_command2 = makeButton("Command2", QStringLiteral("中止"), command2, &TALVE2::Command2_Click);
+    m_command1->setDefault(true);  // Enter presses Set
+}
+
+void TALVE2::setTabOrder()
+{
+    QList<QWidget *> order{m_command1, m_command2};
+    for (QCheckBox *box : m_corners)
+        order << box;
+    for (QLineEdit *text : m_text1)
+        order << text;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TALVE2::Form_Load()
+{
+    // Only here: later openings find the dialog where the user left it.
+    CentreOnScreen(this, m_desktop);
+}
+
+void TALVE2::OpenDetailsDialog()
+{
+    TakeFieldsFromPalette(m_details, m_palette);
+    m_opened = m_details;
+    showDetails();
+    show();
+    activateWindow();
+}
+
+void TALVE2::showDetails()
+{
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i)
+        m_text1[i]->setText(m_details.fields[i]);
+    const auto flags = m_details.hotCorners.valuesInOrder();
+    for (int i = 0; i < HotCorners::Count; ++i)
+        m_corners[i]->setCheckState(toQt(flags[i]));
+}
+
+void TALVE2::reject()
+{
+}
+
+void TALVE2::Text1_Change(int index)
+{
+    m_details.fields[index] = m_text1[index]->text();
+}
+
+void TALVE2::takeCornerState(QCheckBox *box, int &flag)
+{
+    // A greyed state comes only from the file; once clicked the box is
+    // two-state again.
+    if (box->checkState() != Qt::PartiallyChecked)
+        box->setTristate(false);
+    flag = fromQt(box->checkState());
+}
+
+void TALVE2::Check1_Click()
+{
+    takeCornerState(m_corners[0], m_details.hotCorners.topLeft);
+}
+
+void TALVE2::Check2_Click()
+{
+    takeCornerState(m_corners[1], m_details.hotCorners.bottomLeft);
+}
+
+void TALVE2::Check3_Click()
+{
+    takeCornerState(m_corners[2], m_details.hotCorners.topRight);
+}
+
+void TALVE2::Check4_Click()
+{
+    takeCornerState(m_corners[3], m_details.hotCorners.bottomRight);
+}
+
+void TALVE2::Command1_Click()
+{
+    if (const Unstorable unstorable = FindUnstorable(m_details)) {
+        m_desktop.ShowMessage(UnstorableMessage(m_details, unstorable), MessageStyle::Ok | MessageStyle::Exclamation);
+        QLineEdit *text = m_text1[unstorable.field];
+        text->setFocus();
+        text->setSelection(int(unstorable.position), int(unstorable.length));
+        return;
+    }
+    const bool saved = TransferDetails(DetailsFile::Save, m_details, m_palette, m_desktop);
+    hide();
+    if (saved)
+        Q_EMIT detailsSet();
+}
+
+void TALVE2::Command2_Click()
+{
+    // What was typed or ticked since the opening is discarded, so it never
+    // reaches the file at exit.
+    m_details = m_opened;
+    showDetails();
+    hide();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "personaldetails.h"
+#include "twips.h"
+
+#include <QDialog>
+
+#include <array>
+
+class DesktopServices;
+class PaletteView;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The details dialog (form TALVE2): the 19 detail fields and the hot-corner
+// boxes, editing PersonalDetails in place. Created hidden at start, shown
+// modally by OpenDetailsDialog, hidden again by Set or Cancel.
+class TALVE2 final : public QDialog {
+    Q_OBJECT
+public:
+    TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &palette, QWidget *parent = nullptr);
+    ~TALVE2() override;
+
+    // Fills the fields from the palette's captions and shows the dialog
+    // modally; returns at once, the dialog stays open until Set or Cancel.
+    void OpenDetailsDialog();
+
+Q_SIGNALS:
+    // Set saved the details and the palette now shows the new fields.
+    void detailsSet();
+
+protected:
+    // It closes only through its two buttons: Esc and the window manager's
+    // close do nothing.
+    void reject() override;
+
+private Q_SLOTS:
+    void Text1_Change(int index);
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    void Form_Load();
+    void buildControls();
+    void setTabOrder();
+    void showDetails();
+    void takeCornerState(QCheckBox *box, int &flag);
+
+    DesktopServices &m_desktop;
+    PersonalDetails &m_details;
+    PaletteView &m_palette;
+    TwipsScale m_twips;
+    // What the details were when the dialog opened, for Cancel.
+    PersonalDetails m_opened;
+    std::array<QLineEdit *, PersonalDetails::FieldCount> m_text1{};
+    std::array<QCheckBox *, HotCorners::Count> m_corners{};  // Check1 ... Check4
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command2 = nullptr;
+};

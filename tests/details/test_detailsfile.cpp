@@ -1,0 +1,337 @@
+#include "detailsfields.h"
+#include "filebytes.h"
+#include "detailsfile.h"
+#include "memorypalette.h"
+#include "personaldetails.h"
+#include "readonlyfolder.h"
+#include "recordingdesktopservices.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray crlfLines(const QList<QByteArray> &lines)
+{
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+// The 23 lines of the fixture made by iconv, as text.
+const QStringList FixtureLines{
+    "ヤマダ　タロウ", "やまだ　たろう", "山田　髙太郎", "35", "100－0001", "東京都", "千代田区", "１丁目２番～３番",
+    " ㈱サンプル, \"第１\"ビル ", "03-1234-5678", "", "taro@example.com", "http://www.example.com/~taro",
+    "∥￠￡￢", "①Ⅰ", "ﾊﾝｶｸ", "a,b,\"c\"", "  ", "", "0", "0", "1", "1"};
+
+struct Setup {
+    QTemporaryDir dir;
+    RecordingDesktopServices desktop;
+    MemoryPalette palette;
+    PersonalDetails details;
+
+    Setup() { desktop.programFolder = dir.path(); }
+    QString file() const { return dir.filePath(QStringLiteral("talvex.dat")); }
+    bool transfer(int mode) { return TransferDetails(mode, details, palette, desktop); }
+};
+
+QStringList fieldsOnPalette(const MemoryPalette &palette)
+{
+    PersonalDetails shown;
+    TakeFieldsFromPalette(shown, palette);
+    return QStringList(shown.fields.begin(), shown.fields.end());
+}
+
+QStringList fieldsOf(const PersonalDetails &details)
+{
+    return QStringList(details.fields.begin(), details.fields.end());
+}
+
+} // namespace
+
+class TestDetailsFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void startUpWithoutFileKeepsPaletteAndSavesItsTexts();
+    void roundTrip_data();
+    void roundTrip();
+    void matchesIndependentEncoder();
+    void shortFileLoadsWhatItHas_data();
+    void shortFileLoadsWhatItHas();
+    void flagLinesAsTheUserMayWriteThem();
+    void folderPath_data();
+    void folderPath();
+    void unwritableFolderChangesNothingAndSaysWhere();
+    void unstorableFieldIsNamedAndFileKept();
+    void newFileIsOwnerOnly();
+    void brokenFilesLoadWhatCanBeRead_data();
+    void brokenFilesLoadWhatCanBeRead();
+
+private:
+    QTemporaryDir m_perUser;
+};
+
+void TestDetailsFile::initTestCase()
+{
+    // Where the data folder falls back to when the program's folder cannot be
+    // written: kept inside the test's own folder.
+    QVERIFY(m_perUser.isValid());
+    qputenv("XDG_DATA_HOME", m_perUser.path().toLocal8Bit());
+}
+
+void TestDetailsFile::startUpWithoutFileKeepsPaletteAndSavesItsTexts()
+{
+    Setup s;
+    const MemoryPalette design;
+    s.details.hotCorners = {1, 1, 0, 1};
+    DetailsStartUp(s.details, s.palette, s.desktop);
+
+    QCOMPARE(s.palette.rows, design.rows);
+    QCOMPARE(s.palette.parts, design.parts);
+    QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+    QCOMPARE(s.details.hotCorners.valuesInOrder(), (HotCorners{0, 0, 1, 0}.valuesInOrder()));
+    QCOMPARE(s.desktop.count("ShowMessage"), 0);  // a missing file is no failure
+
+    // The first exit writes what the palette showed, never "Text1".
+    QVERIFY(s.transfer(DetailsFile::Save));
+    const QStringList written = ReadTextFile(s.file()).lines;
+    QCOMPARE(written.size(), DetailsFile::LineCount);
+    QCOMPARE(written.mid(0, PersonalDetails::FieldCount), fieldsOnPalette(design));
+    QCOMPARE(written.mid(PersonalDetails::FieldCount), (QStringList{"0", "0", "1", "0"}));
+}
+
+void TestDetailsFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("flags");
+    QTest::newRow("leading and trailing blanks") << QStringLiteral("  山田 花子  ") << QList<int>{0, 0, 1, 0};
+    QTest::newRow("commas") << QStringLiteral("a,b,,c,") << QList<int>{1, 0, 0, 0};
+    QTest::newRow("double quotes") << QStringLiteral("\"q\" \"\"") << QList<int>{0, 1, 0, 1};
+    QTest::newRow("empty") << QString() << QList<int>{1, 1, 1, 1};
+    QTest::newRow("code page 932 specials")
+        << QStringLiteral("－～∥￠￡￢①Ⅰ㈱髙　") << QList<int>{0, 0, 0, 0};
+    QTest::newRow("half-width katakana and ASCII") << QStringLiteral("ﾔﾏﾀﾞ ~\\|") << QList<int>{2, 0, 1, 0};
+}
+
+void TestDetailsFile::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, flags);
+    Setup s;
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i)
+        s.details.fields[i] = i % 2 ? text : text + QString::number(i);
+    s.details.hotCorners = {flags[0], flags[1], flags[2], flags[3]};
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(fieldsOnPalette(s.palette), fieldsOf(s.details));
+    const QByteArray firstSave = readBytes(s.file());
+
+    RecordingDesktopServices desktop;
+    desktop.programFolder = s.dir.path();
+    MemoryPalette palette;
+    PersonalDetails loaded;
+    QVERIFY(TransferDetails(DetailsFile::Load, loaded, palette, desktop));
+    QCOMPARE(fieldsOf(loaded), fieldsOf(s.details));
+    QCOMPARE(loaded.hotCorners.valuesInOrder(), s.details.hotCorners.valuesInOrder());
+    QCOMPARE(fieldsOnPalette(palette), fieldsOf(s.details));
+    QCOMPARE(palette.selected, int(PaletteRow::Name));
+
+    // Saved again without edits: the same bytes.
+    QVERIFY(TransferDetails(DetailsFile::Save, loaded, palette, desktop));
+    QCOMPARE(readBytes(s.file()), firstSave);
+}
+
+void TestDetailsFile::matchesIndependentEncoder()
+{
+    Setup s;
+    const QByteArray fixture = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(writeBytes(s.file(), fixture));
+
+    DetailsStartUp(s.details, s.palette, s.desktop);
+    QCOMPARE(fieldsOf(s.details), FixtureLines.mid(0, PersonalDetails::FieldCount));
+    QCOMPARE(s.details.hotCorners.valuesInOrder(), (HotCorners{0, 0, 1, 1}.valuesInOrder()));
+    QCOMPARE(fieldsOnPalette(s.palette), fieldsOf(s.details));
+    QCOMPARE(s.palette.rowCaption(PaletteRow::Name), QStringLiteral("山田　髙太郎"));
+    QCOMPARE(s.palette.addressPartCaption(AddressPart::PostalCode), QStringLiteral("100－0001"));
+
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(readBytes(s.file()), fixture);
+}
+
+void TestDetailsFile::shortFileLoadsWhatItHas_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QList<int>>("flags");
+    const QList<int> defaults{0, 0, 1, 0};
+    QTest::newRow("empty file") << 0 << defaults;
+    QTest::newRow("10 lines") << 10 << defaults;
+    QTest::newRow("19 lines: no flags") << 19 << defaults;
+    QTest::newRow("21 lines: two flags") << 21 << QList<int>{1, 1, 1, 0};
+    QTest::newRow("22 lines") << 22 << QList<int>{1, 1, 0, 0};
+}
+
+void TestDetailsFile::shortFileLoadsWhatItHas()
+{
+    QFETCH(int, lines);
+    QFETCH(QList<int>, flags);
+    Setup s;
+    QList<QByteArray> content;
+    for (int i = 0; i < lines; ++i)
+        content << (i < PersonalDetails::FieldCount ? QByteArray("line") + QByteArray::number(i) : QByteArray(i < 21 ? "1" : "0"));
+    QVERIFY(writeBytes(s.file(), crlfLines(content)));
+
+    DetailsStartUp(s.details, s.palette, s.desktop);
+    const QStringList design = fieldsOnPalette(MemoryPalette());
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i)
+        QCOMPARE(s.details.fields[i], i < lines ? QStringLiteral("line%1").arg(i) : design[i]);
+    QCOMPARE(s.details.hotCorners.valuesInOrder(), (HotCorners{flags[0], flags[1], flags[2], flags[3]}.valuesInOrder()));
+    // Nothing of a short file reaches the palette.
+    QCOMPARE(fieldsOnPalette(s.palette), design);
+    QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+    QCOMPARE(s.desktop.count("ShowMessage"), 0);
+}
+
+void TestDetailsFile::flagLinesAsTheUserMayWriteThem()
+{
+    Setup s;
+    QList<QByteArray> content;
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i)
+        content << "f";
+    content << " 1 " << "" << "\t0\t" << "1x" << "1" << "anything after line 23";
+    QVERIFY(writeBytes(s.file(), crlfLines(content).replace("\r\n\t0", "\n\t0")));  // a lone LF ends a line too
+
+    QVERIFY(s.transfer(DetailsFile::Load));
+    QCOMPARE(s.details.hotCorners.valuesInOrder(), (HotCorners{1, 0, 0, 1}.valuesInOrder()));
+}
+
+void TestDetailsFile::folderPath_data()
+{
+    QTest::addColumn<bool>("trailingSeparator");
+    QTest::newRow("plain folder") << false;
+    QTest::newRow("folder ending with a separator") << true;
+}
+
+void TestDetailsFile::folderPath()
+{
+    QFETCH(bool, trailingSeparator);
+    Setup s;
+    const QString folder = QDir::toNativeSeparators(s.dir.path());
+    s.desktop.programFolder = trailingSeparator ? folder + QDir::separator() : folder;
+    QCOMPARE(DetailsFile::path(s.desktop), folder + QDir::separator() + QStringLiteral("talvex.dat"));
+
+    s.details.fields[0] = QStringLiteral("written");
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(ReadTextFile(s.file()).lines.value(0), QStringLiteral("written"));
+}
+
+void TestDetailsFile::unwritableFolderChangesNothingAndSaysWhere()
+{
+    Setup s;
+    ReadOnlyFolder programFolder(s.dir.path());
+    if (!programFolder.isReadOnly())
+        QSKIP("this file system cannot make a folder read-only");
+    // The program's folder is not writable, so the data lives per user;
+    // that one cannot be written either.
+    const QString path = DetailsFile::path(s.desktop);
+    QVERIFY(path.startsWith(QDir::toNativeSeparators(m_perUser.path())));
+    const QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(writeBytes(path, before));
+    DetailsStartUp(s.details, s.palette, s.desktop);
+    const MemoryPalette shown = s.palette;
+
+    ReadOnlyFolder perUser(QFileInfo(path).path());
+    QVERIFY(perUser.isReadOnly());
+    s.details.fields[2] = QStringLiteral("新しい名前");
+    s.palette.selectRow(PaletteRow::Phone);
+    QVERIFY(!s.transfer(DetailsFile::Save));
+
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(s.palette.rows, shown.rows);
+    QCOMPARE(s.palette.parts, shown.parts);
+    QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+    const auto messages = s.desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(u"保存できませんでした"), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(messages[0].text));
+    QCOMPARE(messages[0].number, MessageStyle::Ok | MessageStyle::Exclamation);
+}
+
+void TestDetailsFile::unstorableFieldIsNamedAndFileKept()
+{
+    Setup s;
+    s.details.fields[7] = QStringLiteral("old");
+    QVERIFY(s.transfer(DetailsFile::Save));
+    const QByteArray before = readBytes(s.file());
+    const QStringList shown = fieldsOnPalette(s.palette);
+
+    s.details.fields[7] = QStringLiteral("1−2");  // U+2212, which some input methods type for "－"
+    QVERIFY(!s.transfer(DetailsFile::Save));
+    QCOMPARE(readBytes(s.file()), before);
+    QCOMPARE(fieldsOnPalette(s.palette), shown);
+    const auto messages = s.desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(u"「住所１」"), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(u"「−」"), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
+}
+
+void TestDetailsFile::newFileIsOwnerOnly()
+{
+    Setup s;
+    QVERIFY(s.transfer(DetailsFile::Save));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(s.file()) & others, QFile::Permissions());
+    QVERIFY(QFile::permissions(s.file()) & QFile::ReadOwner);
+}
+
+void TestDetailsFile::brokenFilesLoadWhatCanBeRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("complete");  // all 23 lines there
+    QTest::addColumn<QString>("field0");
+
+    QList<QByteArray> rest;
+    for (int i = 1; i < DetailsFile::LineCount; ++i)
+        rest << (i < PersonalDetails::FieldCount ? "x" : "1");
+
+    QTest::newRow("invalid code page 932")
+        << crlfLines(QList<QByteArray>{"ok\x81"} + rest) << true << QStringLiteral("ok\uFFFD");
+    QTest::newRow("a byte no table uses") << crlfLines(QList<QByteArray>{"\xff" "end"} + rest) << true
+                                          << QStringLiteral("\uFFFDend");
+    QTest::newRow("NUL bytes") << crlfLines(QList<QByteArray>{QByteArray("a\0b", 3)} + rest) << true
+                               << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("a line of 4 MB") << crlfLines(QList<QByteArray>{QByteArray(4 << 20, 'a')} + rest) << true
+                                    << QString(4 << 20, u'a');
+    QTest::newRow("binary, no line break")
+        << QByteArray("\x89PNG\x1a\x00\xff\xfe\x81", 9) << false << QString();
+    QTest::newRow("lone CRs") << QByteArray(30, '\r') << true << QString();
+}
+
+void TestDetailsFile::brokenFilesLoadWhatCanBeRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, complete);
+    QFETCH(QString, field0);
+    Setup s;
+    QVERIFY(writeBytes(s.file(), bytes));
+    DetailsStartUp(s.details, s.palette, s.desktop);
+
+    QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+    if (!complete) {
+        QCOMPARE(fieldsOnPalette(s.palette), fieldsOnPalette(MemoryPalette()));
+        return;
+    }
+    QCOMPARE(s.details.fields[0].size(), field0.size());
+    QCOMPARE(s.details.fields[0], field0);
+    QCOMPARE(s.palette.rowCaption(PaletteRow::Katakana), field0);
+}
+
+QTEST_GUILESS_MAIN(TestDetailsFile)
+#include "test_detailsfile.moc"

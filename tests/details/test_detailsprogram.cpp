@@ -1,0 +1,135 @@
+#include "detailsfile.h"
+#include "filebytes.h"
+#include "fonts.h"
+#include "readonlyfolder.h"
+#include "recordingdesktopservices.h"
+#include "talve2.h"
+#include "talvex.h"
+#include "talvexprogram.h"
+#include "textfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The personal details inside the running program: start-up, the menu item,
+// the exit.
+class TestDetailsProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUpLoadsTheFileAndCreatesTheDialogHidden();
+    void menuItemOpensTheDialogModally();
+    void exitSavesBeforeTheProgramEnds();
+    void exitSaveFailureIsShownBeforeTheProgramEnds();
+
+private:
+    static TALVE2 *dialog()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TALVE2 *>(window))
+                return found;
+        return nullptr;
+    }
+    QString file() const { return m_dir->filePath(QStringLiteral("talvex.dat")); }
+
+    QTemporaryDir m_perUser;
+    QByteArray m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingDesktopServices> m_desktop;
+    std::unique_ptr<TalvexProgram> m_program;
+};
+
+void TestDetailsProgram::initTestCase()
+{
+    Fonts::installSubstitutes();
+    qputenv("XDG_DATA_HOME", m_perUser.path().toLocal8Bit());
+    m_fixture = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(!m_fixture.isEmpty());
+}
+
+void TestDetailsProgram::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_desktop = std::make_unique<RecordingDesktopServices>();
+    m_desktop->programFolder = m_dir->path();
+    m_program = std::make_unique<TalvexProgram>(*m_desktop);
+}
+
+void TestDetailsProgram::cleanup()
+{
+    m_program.reset();
+}
+
+void TestDetailsProgram::startUpLoadsTheFileAndCreatesTheDialogHidden()
+{
+    QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file());
+    m_program->start();
+    TALVEX *palette = m_program->palette();
+    QCOMPARE(palette->rowCaption(PaletteRow::Name), QStringLiteral("山田　髙太郎"));
+    QCOMPARE(palette->rowCaption(17), QString());
+    QCOMPARE(palette->addressPartCaption(AddressPart::Line2), QStringLiteral(" ㈱サンプル, \"第１\"ビル "));
+    QCOMPARE(m_program->details().hotCorners.valuesInOrder(), (HotCorners{0, 0, 1, 1}.valuesInOrder()));
+    QCOMPARE(palette->selectedRow(), int(PaletteRow::Name));
+    QVERIFY(dialog());
+    QVERIFY(!dialog()->isVisible());
+}
+
+void TestDetailsProgram::menuItemOpensTheDialogModally()
+{
+    m_program->start();
+    auto *setconts = m_program->palette()->findChild<QAction *>(QStringLiteral("setconts"));
+    QVERIFY(setconts);
+    setconts->trigger();
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), dialog());
+    auto *name = dialog()->findChildren<QLineEdit *>(QStringLiteral("Text1")).at(2);
+    QCOMPARE(name->text(), m_program->palette()->rowCaption(PaletteRow::Name));
+
+    name->setText(QStringLiteral("設定後"));
+    dialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("設定後"));
+    QCOMPARE(ReadTextFile(file()).lines.value(2), QStringLiteral("設定後"));
+}
+
+void TestDetailsProgram::exitSavesBeforeTheProgramEnds()
+{
+    QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file());
+    QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    m_program->start();
+    QByteArray atFinish;
+    connect(m_program.get(), &TalvexProgram::finished, this, [&] { atFinish = readBytes(file()); });
+    m_program->palette()->close();
+    // Loaded and saved again without edits: the same bytes.
+    QCOMPARE(atFinish, m_fixture);
+}
+
+void TestDetailsProgram::exitSaveFailureIsShownBeforeTheProgramEnds()
+{
+    ReadOnlyFolder programFolder(m_dir->path());
+    if (!programFolder.isReadOnly())
+        QSKIP("this file system cannot make a folder read-only");
+    const QString path = DetailsFile::path(*m_desktop);
+    ReadOnlyFolder perUser(QFileInfo(path).path());
+    QVERIFY(perUser.isReadOnly());
+
+    m_program->start();
+    int messagesAtFinish = -1;
+    connect(m_program.get(), &TalvexProgram::finished, this,
+            [&] { messagesAtFinish = m_desktop->count("ShowMessage"); });
+    m_program->palette()->close();
+    QCOMPARE(messagesAtFinish, 1);
+    QVERIFY(m_desktop->callsOf("ShowMessage").first().text.contains(QDir::toNativeSeparators(path)));
+}
+
+QTEST_MAIN(TestDetailsProgram)
+#include "test_detailsprogram.moc"
