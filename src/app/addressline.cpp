@@ -2,19 +2,38 @@
 
 #include "paletteview.h"
 
-void ComposeAddressLine(PaletteView &palette)
+namespace {
+bool ticked(const PaletteView &palette, int part)
+{
+    return palette.addressPartState(part) == CheckState::Ticked;
+}
+} // namespace
+
+QString AddressLineText(const PaletteView &palette)
 {
     QString line;
-    if (palette.addressPartState(AddressPart::PostalMark) == CheckState::Ticked)
+    if (ticked(palette, AddressPart::PostalMark))
         line = QStringLiteral("〒");
-    palette.setRowCaption(PaletteRow::Address, line);
+    for (int part = AddressPart::PostalCode; part <= AddressPart::Line2; ++part)
+        if (ticked(palette, part))
+            line += palette.addressPartCaption(part);
+    return line;
+}
+
+void ComposeAddressLine(PaletteView &palette)
+{
+    palette.setRowCaption(PaletteRow::Address, AddressLineText(palette));
     for (int part = AddressPart::PostalCode; part <= AddressPart::Line2; ++part) {
-        if (palette.addressPartState(part) != CheckState::Ticked)
-            continue;
-        line += palette.addressPartCaption(part);
-        palette.setRowCaption(PaletteRow::Address, line);
-        palette.selectRow(PaletteRow::Address);
+        if (ticked(palette, part)) {
+            palette.selectRow(PaletteRow::Address);
+            return;
+        }
     }
+}
+
+void RefreshAddressLine(PaletteView &palette)
+{
+    palette.setRowCaption(PaletteRow::Address, AddressLineText(palette));
 }
 
 void AdvanceSelection(PaletteView &palette)

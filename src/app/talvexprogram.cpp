@@ -1,5 +1,6 @@
 #include "talvexprogram.h"
 
+#include "addressline.h"
 #include "details/detailsfile.h"
 #include "details/talve2.h"
 #include "helpmenu.h"
@@ -28,6 +29,8 @@ void TalvexProgram::onDetailsStartUp()
 {
     m_detailsDialog = std::make_unique<TALVE2>(m_desktop, m_details, *m_palette);
     connect(m_palette.get(), &TALVEX::detailsDialogRequested, m_detailsDialog.get(), &TALVE2::OpenDetailsDialog);
+    // The address row follows the new address parts; the name row stays selected.
+    connect(m_detailsDialog.get(), &TALVE2::detailsSet, this, [this] { RefreshAddressLine(*m_palette); });
     DetailsStartUp(m_details, *m_palette, m_desktop);
 }
 
