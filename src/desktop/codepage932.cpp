@@ -16,13 +16,27 @@ QString decode(QByteArrayView bytes)
 {
     QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    // ICU marks undecodable bytes with SUB; a real SUB byte is 0x1A in the input.
-    if (decoder.hasError()) {
-        const bool hadSub = bytes.contains('\x1a');
-        if (!hadSub)
-            text.replace(QChar(0x1a), QChar::ReplacementCharacter);
+    if (!decoder.hasError())
+        return text;
+    // ICU marks undecodable bytes with SUB, which is also what a real 0x1A
+    // byte decodes to. That byte is never part of a two-byte character, so
+    // the pieces between real ones are decoded apart and only their SUBs are
+    // marks.
+    QString marked;
+    marked.reserve(text.size());
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\x1a', start);
+        if (end < 0)
+            end = bytes.size();
+        QStringDecoder piece(IcuName, QStringDecoder::Flag::Stateless);
+        QString part = piece.decode(bytes.sliced(start, end - start));
+        marked += part.replace(QChar(0x1a), QChar::ReplacementCharacter);
+        if (end < bytes.size())
+            marked += QChar(0x1a);
+        start = end + 1;
     }
-    return text;
+    return marked;
 }
 
 std::optional<QByteArray> encode(QStringView text)

@@ -58,6 +58,9 @@ void TestCodePage932::invalidBytesDecodeWithoutLoss()
     QVERIFY(text.startsWith(u"ok"));
     QVERIFY(text.endsWith(u"end"));
     QVERIFY(text.contains(QChar::ReplacementCharacter));
+
+    // A real SUB byte stays SUB beside invalid bytes.
+    QCOMPARE(CodePage932::decode(QByteArray("a\x1a" "b\xff" "c\x1a")), QStringLiteral("a\x1a" "b\uFFFD" "c\x1a"));
 }
 
 void TestCodePage932::readsEveryLineEnding()
