@@ -1,6 +1,11 @@
 #include "rowbutton.h"
 
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
+
+#include <utility>
 
 RowButton::RowButton(int index, QWidget *parent) : QRadioButton(parent), m_index(index)
 {
@@ -12,13 +17,37 @@ RowButton::RowButton(int index, QWidget *parent) : QRadioButton(parent), m_index
 void RowButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    m_systemDragged = false;
     Q_EMIT mouseDown(m_index);
 }
 
 void RowButton::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+    // Qt's platform drags may hand the release on to the window after the
+    // drop; the drop is over by then and must not be made a second time.
+    if (std::exchange(m_systemDragged, false))
+        return;
     Q_EMIT mouseUp(m_index, event->position());
+}
+
+bool RowButton::systemDragCarriesDrop()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform.startsWith(QLatin1String("wayland"))
+        || (platform == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+void RowButton::dragText(const QImage &icon)
+{
+    auto *data = new QMimeData;
+    data->setText(text());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(icon));
+    drag->setHotSpot(QPoint(icon.width() / 2, icon.height() / 2));
+    m_systemDragged = true;
+    drag->exec(Qt::CopyAction);
 }
 
 void RowButton::mouseMoveEvent(QMouseEvent *event)
