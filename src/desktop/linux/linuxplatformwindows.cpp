@@ -1,0 +1,33 @@
+#include "x11platformwindows.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+namespace {
+
+// Wayland, and Qt's offscreen and minimal platforms: no program may read the
+// pointer outside its own windows or reach another's, so these do nothing
+// (under Wayland the row's text travels as a system drag and drop instead).
+class UnreachablePlatformWindows final : public PlatformWindows {
+public:
+    bool pointerPosition(ScreenPoint *) override { return false; }
+    WindowHandle windowAt(ScreenPoint) override { return {}; }
+    void setWindowText(const WindowHandle &, const QString &) override {}
+    void raiseWithoutActivating(QWidget *) override {}
+};
+
+} // namespace
+
+std::unique_ptr<PlatformWindows> CreatePlatformWindows()
+{
+    if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (xcb_connection_t *connection = x11->connection()) {
+                const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+                if (screen)
+                    return std::make_unique<X11PlatformWindows>(connection, screen->root);
+            }
+        }
+    }
+    return std::make_unique<UnreachablePlatformWindows>();
+}

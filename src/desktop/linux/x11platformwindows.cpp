@@ -1,0 +1,129 @@
+#include "x11platformwindows.h"
+
+#include "x11raise.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+DropFacts X11Target::facts() const
+{
+    DropFacts f;
+    f.window = at.client != XCB_NONE;
+    f.ownProcess = ownProcess;
+    f.overFrame = !at.insideClient;
+    f.answered = hit.answered;
+    f.editableText = hit.editableText;
+    f.editable = hit.editable;
+    return f;
+}
+
+X11PlatformWindows::X11PlatformWindows(xcb_connection_t *connection, xcb_window_t root)
+    : m_display(connection, root),
+      m_atspi([this] {
+          return QString::fromUtf8(
+              m_display.property(m_display.root(), X11Display::AtSpiBus, XCB_GET_PROPERTY_TYPE_ANY));
+      }),
+      m_keys(m_display)
+{
+}
+
+bool X11PlatformWindows::pointerPosition(ScreenPoint *point)
+{
+    return m_display.pointer(point);
+}
+
+WindowHandle X11PlatformWindows::windowAt(ScreenPoint point)
+{
+    auto target = std::make_shared<X11Target>();
+    target->point = point;
+    target->at = FindWindowAt(m_display, point);
+    if (target->at.client == XCB_NONE)
+        return WindowHandle(m_display.root(), target);  // the bare desktop
+    target->ownProcess = QWidget::find(target->at.client) != nullptr
+                      || target->at.pid == QCoreApplication::applicationPid();
+    // Never ask our own process over the bus: it would have to answer from
+    // this very thread, which is busy waiting for the answer.
+    if (!target->ownProcess && target->at.insideClient)
+        target->hit = m_atspi.accessibleAt(target->at.pid, point, target->at.clientRect);
+    return WindowHandle(target->at.innermost, target);
+}
+
+void X11PlatformWindows::setWindowText(const WindowHandle &window, const QString &text)
+{
+    const X11Target *target = window.target<X11Target>();
+    if (!target)
+        return;
+    const DropFacts facts = target->facts();
+    DropRoute route = ChooseDropRoute(facts);
+    if (route == DropRoute::EditableText && !m_atspi.setTextContents(target->hit.object, text))
+        route = RouteAfterEditableTextFailed(facts);
+
+    switch (route) {
+    case DropRoute::OwnWidget:
+        setOwnWindowText(*target, text);
+        break;
+    case DropRoute::WindowTitle:
+        m_display.setTextProperty(target->at.client, X11Display::NetWmName, text.toUtf8());
+        m_display.setTextProperty(target->at.client, X11Display::WmName, text.toUtf8());
+        break;
+    case DropRoute::Keys:
+        pasteByKeys(*target, text);
+        break;
+    case DropRoute::EditableText:
+    case DropRoute::Nothing:
+        break;
+    }
+}
+
+void X11PlatformWindows::setOwnWindowText(const X11Target &target, const QString &text)
+{
+    QWidget *widget = target.at.insideClient ? QApplication::widgetAt(target.point.x, target.point.y) : nullptr;
+    // A text area's viewport is what lies under the pointer.
+    if (widget && qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
+        widget = widget->parentWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        line->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        plain->setPlainText(text);
+    else if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        rich->setPlainText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (QWidget *top = widget ? widget->window() : QWidget::find(target.at.client))
+        top->setWindowTitle(text);
+}
+
+void X11PlatformWindows::pasteByKeys(const X11Target &target, const QString &text)
+{
+    // The press copied the row already; copy again only if something else
+    // took the clipboard since, so that the paste brings this text.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!text.isEmpty() && !(clipboard->ownsClipboard() && clipboard->mimeData() &&
+                             clipboard->mimeData()->text() == text))
+        clipboard->setText(text);
+    m_keys.replaceText(target.at, target.point, text.isEmpty());
+}
+
+void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *top = window->window();
+    if (top->isMinimized())
+        return;
+    if (!top->isVisible()) {
+        top->setAttribute(Qt::WA_ShowWithoutActivating);
+        top->show();
+    }
+    RaiseWindowWithoutActivating(m_display, xcb_window_t(top->winId()));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "atspiclient.h"
+#include "droproute.h"
+#include "platformwindows.h"
+#include "x11display.h"
+#include "x11windowat.h"
+#include "xtestfill.h"
+
+// What windowAt found under a point on an X11 desktop, read back when the
+// text is sent.
+class X11Target final : public WindowTarget {
+public:
+    ScreenPoint point;
+    X11WindowAt at;
+    bool ownProcess = false;
+    AtSpiHit hit;
+
+    DropFacts facts() const;
+};
+
+// Other programs' windows on an X11 desktop: the X server for windows,
+// pointer and stacking, the accessibility bus for fields, XTest for the
+// programs the bus cannot reach.
+class X11PlatformWindows final : public PlatformWindows {
+public:
+    X11PlatformWindows(xcb_connection_t *connection, xcb_window_t root);
+
+    bool pointerPosition(ScreenPoint *point) override;
+    WindowHandle windowAt(ScreenPoint point) override;
+    void setWindowText(const WindowHandle &window, const QString &text) override;
+    void raiseWithoutActivating(QWidget *window) override;
+
+private:
+    void setOwnWindowText(const X11Target &target, const QString &text);
+    void pasteByKeys(const X11Target &target, const QString &text);
+
+    X11Display m_display;
+    AtSpiClient m_atspi;
+    XTestFill m_keys;
+};

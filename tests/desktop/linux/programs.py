@@ -1,0 +1,170 @@
+"""The programs the integration tests drive: the palette itself, and other
+people's fields (a GTK entry, a Qt line edit) that answer over a pipe."""
+import json
+import os
+import re
+import select
+import subprocess
+import sys
+
+from desktopsession import wait_until
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+LAYOUT = os.path.join(SOURCE, "src", "app", "palettelayout.h")
+
+
+class FieldProgram:
+    """A program with one field, answering the line protocol of fixtures/."""
+
+    def __init__(self, session, args, env=None):
+        self.session = session
+        self.process = session.spawn_program(args, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                             stderr=subprocess.DEVNULL)
+        self.field = self._ready(self._line(timeout=30))
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), what="the program's window")
+
+    def _line(self, timeout=10):
+        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
+        if not ready:
+            raise AssertionError("%s did not answer" % self.process.args[0])
+        return self.process.stdout.readline().decode().strip()
+
+    @staticmethod
+    def _ready(line):
+        words = line.split()
+        if len(words) != 5 or words[0] != "ready":
+            raise AssertionError("unexpected start-up line: %r" % line)
+        return tuple(int(w) for w in words[1:])
+
+    def ask(self, command, timeout=10):
+        self.process.stdin.write((command + "\n").encode())
+        self.process.stdin.flush()
+        return self._line(timeout)
+
+    def text(self):
+        line = self.ask("get")
+        assert line.startswith("text "), line
+        return json.loads(line[5:])
+
+    def set_text(self, text):
+        assert self.ask("set " + json.dumps(text)) == "ok"
+
+    def has_focus(self):
+        return self.ask("focus") == "focus 1"
+
+    def where(self):
+        self.field = self._ready(self.ask("where"))
+        return self.field
+
+    def centre(self):
+        x, y, w, h = self.field
+        return (x + w // 2, y + h // 2)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def gtk_entry(session, **options):
+    args = ["/usr/bin/python3", os.path.join(HERE, "fixtures", "gtkentry.py")]
+    for key, value in options.items():
+        if value is True:
+            args.append("--" + key)
+        else:
+            args += ["--" + key, str(value)]
+    return FieldProgram(session, args)
+
+
+def qt_line_edit(session, title, text, x, y, accessibility=True):
+    env = dict(session.env)
+    if accessibility:
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    return FieldProgram(session, [os.environ["TALVEX_QT_LINE_EDIT"], title, text, str(x), str(y)], env=env)
+
+
+def read_layout():
+    """The palette's design from its header: client height and the rows' and
+    address boxes' twips rectangles."""
+    with open(LAYOUT, encoding="utf-8") as f:
+        source = f.read()
+    client_width = float(re.search(r"ClientWidth\s*=\s*([\d.]+)", source).group(1))
+    client_height = float(re.search(r"ClientHeight\s*=\s*([\d.]+)", source).group(1))
+    row_height = float(re.search(r"RowHeight\s*=\s*([\d.]+)", source).group(1))
+    rows_block = re.search(r"rows\{\{(.*?)\}\};", source, re.S).group(1)
+    rows = [tuple(float(v) for v in m.groups()[:3]) + (m.group(5),)
+            for m in re.finditer(r'\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*u"([^"]*)"\}', rows_block)]
+    parts_block = re.search(r"addressParts\{\{(.*?)\}\};", source, re.S).group(1)
+    parts = [tuple(float(v) for v in m.groups()[:4])
+             for m in re.finditer(r"\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*(?:true|false)", parts_block)]
+    return client_width, client_height, row_height, rows, parts
+
+
+class Palette:
+    """The real palette binary on the session's display."""
+
+    def __init__(self, session, env_extra=None, cwd=None):
+        self.session = session
+        env = dict(session.env)
+        env.update(env_extra or {})
+        self.process = session.spawn_program([os.environ["TALVEX_BINARY"]], env=env, cwd=cwd,
+                                             stdout=subprocess.DEVNULL, stderr=sys.stderr)
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid, "Talvex"),
+                                 what="the palette's window")
+        self.client_width, self.client_height, self.row_height, self.rows, self.parts = read_layout()
+        # The palette may still be placing itself when its window first shows.
+        wait_until(self._settled, what="the palette to settle at the right edge")
+
+    def _settled(self):
+        x, y, w, h = self.session.rect(self.window)
+        left, right, top, bottom = self.session.frame_extents(self.window)
+        return x + w + right == self.session.x.screen().width_in_pixels
+
+    @property
+    def twips_per_pixel(self):
+        return self.client_width / self.session.rect(self.window)[2]
+
+    def client_origin(self):
+        """The client area's top-left on the screen: the window less its menu bar."""
+        x, y, w, h = self.session.rect(self.window)
+        return x, y + h - round(self.client_height / self.twips_per_pixel)
+
+    def outer_height_twips(self):
+        x, y, w, h = self.session.rect(self.window)
+        left, right, top, bottom = self.session.frame_extents(self.window)
+        return (h + top + bottom) * self.twips_per_pixel
+
+    def row_point(self, row):
+        left, top, width, caption = self.rows[row]
+        cx, cy = self.client_origin()
+        tpp = self.twips_per_pixel
+        return (cx + round((left + min(width, 600) / 2) / tpp), cy + round((top + self.row_height / 2) / tpp))
+
+    def part_point(self, part):
+        """A point on an address box's tick."""
+        left, top, width, height = self.parts[part]
+        cx, cy = self.client_origin()
+        tpp = self.twips_per_pixel
+        return (cx + round(left / tpp) + 8, cy + round((top + height / 2) / tpp))
+
+    def caption(self, row):
+        return self.rows[row][3]
+
+    def band_bottom(self):
+        """The lowest screen row that still counts as inside the palette."""
+        cx, cy = self.client_origin()
+        return cy + int(self.outer_height_twips() / self.twips_per_pixel)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()

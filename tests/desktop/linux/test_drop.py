@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""Drop-to-fill, the drag pointer and the hot corner on a real X11 desktop:
+the real palette, driven with real pointer events, against fields of
+programs we did not write (GTK 3, Qt in another process, Chromium), with a
+window manager (openbox) and without one."""
+import os
+import signal
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from chromiumform import ChromiumForm  # noqa: E402
+from desktopsession import DesktopSession, SCREEN, wait_for_value, wait_until  # noqa: E402
+from programs import Palette, gtk_entry, qt_line_edit  # noqa: E402
+
+NAME, ADDRESS, PHONE, EMAIL = 2, 7, 8, 10
+# The address boxes ticked at start: postal code, city, line 1, line 2.
+DEFAULT_PARTS = (0, 2, 3, 4)
+
+
+def settle():
+    """Lets the programs handle what the X server has delivered so far."""
+    time.sleep(0.3)
+
+
+class DropScenarios:
+    window_manager = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession(window_manager=cls.window_manager)
+        cls.programs = []
+        try:
+            cls.palette = cls._keep(Palette(cls.session))
+            cls.gtk = cls._keep(gtk_entry(cls.session, title="gtk", text="old", x=40, y=40))
+            cls.qt = cls._keep(qt_line_edit(cls.session, "qt", "old", 40, 220))
+            cls.chromium = cls._keep(ChromiumForm(cls.session.env, 40, 400))
+            cls.chromium_window = wait_until(lambda: cls.session.window_of_pid(cls.chromium.process.pid),
+                                             what="chromium's window")
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def _keep(cls, program):
+        cls.programs.append(program)
+        return program
+
+    @classmethod
+    def tearDownClass(cls):
+        for program in reversed(cls.programs):
+            program.close()
+        cls.session.stop()
+
+    def chromium_field_centre(self, field):
+        left, top, width, height, inner_width, inner_height = self.chromium.field_rect_in_page(field)
+        x, y, w, h = self.session.rect(self.chromium_window)
+        # The page fills the window's bottom right; Chromium draws its own frame above it.
+        return (x + w - inner_width + round(left + width / 2), y + h - inner_height + round(top + height / 2))
+
+    def drop(self, row, point):
+        self.session.drag(self.palette.row_point(row), point)
+        settle()
+
+    # --- the fields of other programs --------------------------------------
+
+    def test_japanese_name_replaces_gtk_entry_text(self):
+        self.gtk.set_text("old")
+        self.drop(NAME, self.gtk.centre())
+        wait_for_value(self.gtk.text, "山田　花子", what="the GTK entry")
+
+    def test_phone_replaces_qt_line_edit_text(self):
+        self.qt.set_text("old")
+        self.drop(PHONE, self.qt.centre())
+        wait_for_value(self.qt.text, "123-456-7890", what="the Qt line edit")
+
+    def test_drop_into_chromium_form(self):
+        for field, row, expected in (("phone", PHONE, "123-456-7890"), ("name", NAME, "山田　花子")):
+            with self.subTest(field=field):
+                self.chromium.set_value("old", field)
+                self.drop(row, self.chromium_field_centre(field))
+                wait_for_value(lambda: self.chromium.value(field), expected, what="chromium's %s field" % field)
+
+    def test_empty_row_clears_fields(self):
+        # Unticking every address box leaves the address row empty.
+        for part in DEFAULT_PARTS:
+            self.session.click(self.palette.part_point(part))
+        settle()
+        try:
+            self.gtk.set_text("old")
+            self.drop(ADDRESS, self.gtk.centre())
+            wait_for_value(self.gtk.text, "", what="the GTK entry")
+
+            self.chromium.set_value("old", "phone")
+            self.drop(ADDRESS, self.chromium_field_centre("phone"))
+            wait_for_value(lambda: self.chromium.value("phone"), "", what="chromium's phone field")
+        finally:
+            for part in DEFAULT_PARTS:
+                self.session.click(self.palette.part_point(part))
+            settle()
+        # And ticked again, the row holds the address once more.
+        self.drop(ADDRESS, self.gtk.centre())
+        wait_for_value(self.gtk.text, "100-0001千代田区千代田１－１サンプルビル１０１号", what="the GTK entry")
+
+    def test_release_inside_the_band_is_no_drop(self):
+        # A field right under the palette's bottom edge, reaching past the
+        # band that still counts as inside the palette.
+        x, y, w, h = self.session.rect(self.palette.window)
+        left, right, top, bottom = self.session.frame_extents(self.palette.window)
+        under = gtk_entry(self.session, title="under", text="untouched", x=x - 200, y=y + h + bottom + 1,
+                          width=w + 200, height=120, margin=0, undecorated=True)
+        try:
+            band_bottom = self.palette.band_bottom()
+            fx, fy, fw, fh = under.where()
+            self.assertLess(fy, band_bottom - 2, "the field must start inside the band")
+            inside = (x + w // 2, band_bottom - 2)
+            self.drop(PHONE, inside)
+            settle()
+            self.assertEqual(under.text(), "untouched")
+
+            outside = (x + w // 2, band_bottom + 3)
+            self.drop(PHONE, outside)
+            wait_for_value(under.text, "123-456-7890", what="the field just below the band")
+        finally:
+            under.close()
+
+    def test_stopped_target_does_not_freeze_the_palette(self):
+        frozen = gtk_entry(self.session, title="frozen", text="old", x=560, y=40)
+        try:
+            os.kill(frozen.process.pid, signal.SIGSTOP)
+            try:
+                self.drop(PHONE, frozen.centre())
+                # A second after, the palette serves the next drop: one stuck
+                # on the stopped program (D-Bus waits 25 s by default) would
+                # leave this field alone.
+                time.sleep(1.0)
+                self.qt.set_text("old")
+                self.drop(PHONE, self.qt.centre())
+                wait_for_value(self.qt.text, "123-456-7890", timeout=5, what="the next drop's field")
+            finally:
+                os.kill(frozen.process.pid, signal.SIGCONT)
+            # Woken, the program takes drops again: nothing of the hang stays behind.
+            self.drop(NAME, frozen.centre())
+            wait_for_value(frozen.text, "山田　花子", what="the woken program's field")
+        finally:
+            frozen.close()
+
+    # --- the pointer -------------------------------------------------------
+
+    def test_drag_pointer_over_other_windows(self):
+        empty = (700, 900)  # the bare desktop
+        self.session.xdotool("mousemove", *empty)
+        settle()
+        default = self.session.cursor()
+        self.session.xdotool("mousemove", *self.palette.row_point(EMAIL))
+        self.session.xdotool("mousedown", 1)
+        try:
+            for point in ((900, 300), self.gtk.centre(), empty):
+                self.session.xdotool("mousemove", *point)
+                settle()
+                width, height, xhot, yhot, _ = self.session.cursor()
+                self.assertEqual((width, height, xhot, yhot), (32, 32, 16, 16), "over %s" % (point,))
+        finally:
+            self.session.xdotool("mouseup", 1)
+        settle()
+        self.assertEqual(self.session.cursor(), default)
+
+    # --- the hot corner ------------------------------------------------------
+
+    def test_hot_corner_raises_the_palette_without_taking_the_focus(self):
+        x, y, w, h = self.session.rect(self.palette.window)
+        cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
+                          width=w + 300)
+        try:
+            self.session.xdotool("mousemove", 300, 900)
+            self.session.xdotool("windowactivate" if self.window_manager else "windowfocus", cover.window.id)
+            wait_until(lambda: self.session.focus_in(cover.window), what="the cover to take the focus")
+            wait_until(cover.has_focus, what="the cover's entry to have the focus")
+            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
+                       what="the cover above the palette")
+
+            self.session.xdotool("mousemove", SCREEN[0] - 1, 0)
+            wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
+                       what="the hot corner to raise the palette")
+            self.session.xdotool("mousemove", 300, 900)
+            settle()
+            self.assertTrue(self.session.viewable(self.palette.window))
+            self.assertTrue(self.session.focus_in(cover.window), "the focus must stay with the cover")
+            self.assertTrue(cover.has_focus())
+            self.assertNotIn("_NET_WM_STATE_ABOVE", self.session.net_wm_state(self.palette.window))
+
+            # Not kept on top: the cover, brought forward, covers it again.
+            if self.window_manager:
+                self.session.click((x - 100, cover.centre()[1]))
+            else:
+                self.session.xdotool("windowraise", cover.window.id)
+            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
+                       what="the cover to cover the palette again")
+        finally:
+            cover.close()
+
+
+class SystemDragInAWaylandSession(unittest.TestCase):
+    """In a Wayland session (here: the palette on XWayland's X server, told
+    so by WAYLAND_DISPLAY) the row's text travels as a real drag and drop,
+    which the field's own program takes."""
+
+    def setUp(self):
+        self.session = DesktopSession(window_manager=True)
+        self.addCleanup(self.session.stop)
+        self.palette = Palette(self.session, env_extra={"WAYLAND_DISPLAY": "wayland-talvex-none"})
+        self.addCleanup(self.palette.close)
+
+    def test_row_text_dropped_as_text_plain(self):
+        field = gtk_entry(self.session, title="wayland", text="old", x=40, y=40)
+        self.addCleanup(field.close)
+        self.session.drag(self.palette.row_point(NAME), field.centre(), steps=8)
+        # A dropped text goes in where it is let go, past the short "old",
+        # where setting the field (the X11 way) would have replaced it; and
+        # the release Qt hands on after the drag makes no second drop.
+        wait_until(lambda: field.text() != "old", what="the dropped text in the GTK entry")
+        settle()
+        self.assertEqual(field.text(), "old山田　花子")
+
+
+class WithOpenbox(DropScenarios, unittest.TestCase):
+    window_manager = True
+
+
+class WithoutWindowManager(DropScenarios, unittest.TestCase):
+    window_manager = False
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
