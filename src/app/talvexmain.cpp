@@ -13,6 +13,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvex"));
     QApplication::setOrganizationName(QStringLiteral("talvex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Talvex"));
     // Only the palette's close ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutes();

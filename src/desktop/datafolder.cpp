@@ -14,10 +14,25 @@ QString DataFilePath(const QString &folder, const QString &fileName)
     return folder + sep + fileName;
 }
 
+namespace {
+
+// An installed program: its folder belongs to the system, even where the
+// user (root, say) could write into it.
+bool isSystemFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    for (const QString &system : {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin")})
+        if (path == system || path.startsWith(system + u'/'))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString DataFolder(DesktopServices &desktop)
 {
     const QString programFolder = desktop.ProgramFolder();
-    if (QFileInfo(programFolder).isWritable())
+    if (QFileInfo(programFolder).isWritable() && !isSystemFolder(programFolder))
         return programFolder;
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(perUser);
