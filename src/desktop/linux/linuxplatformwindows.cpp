@@ -1,22 +1,11 @@
+#include "null/nullplatformwindows.h"
 #include "x11platformwindows.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-namespace {
-
-// Wayland, and Qt's offscreen and minimal platforms: no program may read the
-// pointer outside its own windows or reach another's, so these do nothing
-// (under Wayland the row's text travels as a system drag and drop instead).
-class UnreachablePlatformWindows final : public PlatformWindows {
-public:
-    bool pointerPosition(ScreenPoint *) override { return false; }
-    WindowHandle windowAt(ScreenPoint) override { return {}; }
-    void setWindowText(const WindowHandle &, const QString &) override {}
-    void raiseWithoutActivating(QWidget *) override {}
-};
-
-} // namespace
+// Wayland, and Qt's offscreen and minimal platforms, do nothing here (under
+// Wayland the row's text travels as a system drag and drop instead).
 
 std::unique_ptr<PlatformWindows> CreatePlatformWindows()
 {
@@ -29,5 +18,5 @@ std::unique_ptr<PlatformWindows> CreatePlatformWindows()
             }
         }
     }
-    return std::make_unique<UnreachablePlatformWindows>();
+    return std::make_unique<NullPlatformWindows>();
 }
