@@ -3,6 +3,7 @@
 #include "centreonscreen.h"
 #include "desktopservices.h"
 #include "entrylinedelegate.h"
+#include "entrylistview.h"
 #include "entrylogfile.h"
 #include "entrylogmessages.h"
 #include "entrylogwindows.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 
 #include <cmath>
@@ -103,13 +103,9 @@ void lList::buildControls()
     connect(m_buttons[1], &QPushButton::clicked, this, &lList::Command2_Click);
     connect(m_buttons[2], &QPushButton::clicked, this, &lList::Command3_Click);
 
-    m_list = new QListView(this);
+    m_list = new EntryListView(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFont(font());
-    m_list->setUniformItemSizes(true);  // lays out any number of lines at once
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setModel(&m_model);
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);

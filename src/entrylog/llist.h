@@ -11,10 +11,10 @@
 
 class DesktopServices;
 class EntryLineDelegate;
+class EntryListView;
 class EntryLogWindows;
 class QFrame;
 class QLabel;
-class QListView;
 class QPushButton;
 
 // What became of a load or a save of the log file.
@@ -108,7 +108,7 @@ private:
     bool m_fileUnread = false;  // the file exists but was not read whole
     bool m_savedForExit = false;
 
-    QListView *m_list = nullptr;
+    EntryListView *m_list = nullptr;
     EntryLineDelegate *m_delegate = nullptr;
     QFrame *m_shape = nullptr;
     std::array<QLabel *, 4> m_columnHeadings{};

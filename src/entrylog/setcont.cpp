@@ -202,8 +202,15 @@ void Setcont::Command2_Click()
 {
     if (refuseUnstorable())
         return;
-    const EntryEditor::Boxes filled = EntryEditor::FillEmpty(boxes());
-    setBoxes(filled);
+    const EntryEditor::Boxes typed = boxes();
+    const EntryEditor::Boxes filled = EntryEditor::FillEmpty(typed);
+    // The fills are written into the boxes; the others are left as typed.
+    if (filled.entryDate != typed.entryDate)
+        m_text1->setText(filled.entryDate);
+    if (filled.drawDate != typed.drawDate)
+        m_text2->setText(filled.drawDate);
+    if (filled.content != typed.content)
+        m_text3->setPlainText(filled.content);
     const QString line = EntryEditor::LineOf(filled);
     // The log window may have been closed meanwhile: a new one is opened, and
     // its list has no line of ours, so the entry is added as new.

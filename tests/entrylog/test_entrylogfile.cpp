@@ -34,6 +34,7 @@ private Q_SLOTS:
     void roundTripKeepsFileOrder();
     void readsEveryLineEnding_data();
     void readsEveryLineEnding();
+    void largeLogReadsWhole();
     void missingFileFails();
     void undecodableBytesAreNotComplete();
     void unstorableCharacterKeepsOldFile();
@@ -103,6 +104,37 @@ void TestEntryLogFile::readsEveryLineEnding()
     const TextFileContents read = ReadLog(path());
     QVERIFY(read.complete);
     QCOMPARE(read.lines, lines);
+}
+
+void TestEntryLogFile::largeLogReadsWhole()
+{
+    // Over a few MiB, with a CR LF pair and a double-byte character on each
+    // MiB boundary and one line longer than a MiB: read, the file gives back
+    // exactly its lines; written, exactly its bytes.
+    const int mib = 1 << 20;
+    QByteArray bytes;
+    QStringList lines;
+    auto add = [&](const QByteArray &raw, const QString &text) {
+        bytes += raw + "\r\n";
+        lines << text;
+    };
+    const QByteArray won("97/09/25\t--/--/--\t\x8f\x9f\x81\x40\t");
+    for (int boundary = 1; boundary <= 3; ++boundary) {
+        const qsizetype fill = qsizetype(boundary) * mib - 1 - bytes.size() - won.size();
+        add(won + QByteArray(fill, 'x'), QString::fromUtf16(u"97/09/25\t--/--/--\t勝\u3000\t") + QString(fill, u'x'));
+        QCOMPARE(bytes.size(), qsizetype(boundary) * mib + 1);  // CR before the boundary, LF after it
+        add("\x82\xa0" + QByteArray(mib / 2 - 5, 'y'), u'あ' + QString(mib / 2 - 5, u'y'));
+    }
+    add(QByteArray(mib + 17, 'z'), QString(mib + 17, u'z'));
+    add("last", QStringLiteral("last"));
+    writeBytes(path(), bytes);
+
+    const TextFileContents read = ReadLog(path());
+    QVERIFY(read.complete);
+    QCOMPARE(read.lines.size(), lines.size());
+    QVERIFY(read.lines == lines);
+    QVERIFY(WriteLog(path(), read.lines));
+    QVERIFY(readBytes(path()) == bytes);
 }
 
 void TestEntryLogFile::missingFileFails()

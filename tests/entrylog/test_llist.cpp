@@ -6,10 +6,10 @@
 #include "readonlyfolder.h"
 #include "setcont.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -19,9 +19,9 @@ namespace {
 constexpr int Won = 0;
 constexpr int Lost = 1;
 
-QListView *list1(QWidget *log)
+QAbstractItemView *list1(QWidget *log)
 {
-    return log->findChild<QListView *>(QStringLiteral("List1"));
+    return log->findChild<QAbstractItemView *>(QStringLiteral("List1"));
 }
 
 QLabel *labelWithText(QWidget *window, const QString &text)
@@ -279,7 +279,7 @@ void TestLogWindow::pressOnListEnablesButtons()
     f->writeLog({entry("97/01/01"), entry("97/02/01")});
     lList &log = f->open();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    QListView *list = list1(&log);
+    QAbstractItemView *list = list1(&log);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     QCOMPARE(log.ListIndex(), 1);
     QVERIFY(button(&log, "Command2")->isEnabled());
@@ -291,7 +291,7 @@ void TestLogWindow::doubleClickOpensEditor()
     f->writeLog({entry("97/01/01"), entry("97/02/01", Won, "懸賞")});
     lList &log = f->open();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    QListView *list = list1(&log);
+    QAbstractItemView *list = list1(&log);
     const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -433,7 +433,7 @@ void TestLogWindow::failedSaveIsReported()
 void TestLogWindow::columnsLineUpUnderHeadings()
 {
     lList &log = f->open();
-    QListView *list = list1(&log);
+    QAbstractItemView *list = list1(&log);
     auto *delegate = qobject_cast<EntryLineDelegate *>(list->itemDelegate());
     QVERIFY(delegate);
     const QFontMetrics metrics(list->font());
