@@ -3,6 +3,7 @@
 #include "addressline.h"
 #include "details/detailsfile.h"
 #include "details/talve2.h"
+#include "entrylogwindows.h"
 #include "helpmenu.h"
 #include "talvex.h"
 
@@ -21,6 +22,8 @@ void TalvexProgram::start()
     m_help = std::make_unique<HelpMenu>(m_desktop);
     connect(m_palette.get(), &TALVEX::helpRequested, this, [this] { m_help->ShowHelp(); });
     connect(m_palette.get(), &TALVEX::versionRequested, this, [this] { m_help->ShowVersion(); });
+    m_entryLog = std::make_unique<EntryLogWindows>(m_desktop);
+    connect(m_palette.get(), &TALVEX::entryLogRequested, this, [this] { m_entryLog->ShowLog(); });
     m_palette->Form_Load();
     m_palette->show();
 }
@@ -38,6 +41,10 @@ void TalvexProgram::onClosing()
 {
     // A failed save is reported here, while the program still runs.
     TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop);
+    // The open log window's list is the only copy of entries added since it
+    // opened: it is saved before the program ends.
+    if (m_entryLog)
+        m_entryLog->SaveBeforeExit();
     // Every other window ends with the program, without its own close handling.
     Q_EMIT finished();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class DesktopServices;
+class EntryLogWindows;
 class HelpMenu;
 class TALVE2;
 class TALVEX;
@@ -24,6 +25,7 @@ public:
 
     TALVEX *palette() const { return m_palette.get(); }
     PersonalDetails &details() { return m_details; }
+    EntryLogWindows *entryLog() const { return m_entryLog.get(); }
 
 Q_SIGNALS:
     // The palette closed and everything was saved: the program ends now.
@@ -37,6 +39,7 @@ private:
     PersonalDetails m_details;
     std::unique_ptr<TALVEX> m_palette;
     std::unique_ptr<HelpMenu> m_help;
+    std::unique_ptr<EntryLogWindows> m_entryLog;
     // Not a child of the palette, whose controls share its controls' names;
     // declared after the palette, so it ends first.
     std::unique_ptr<TALVE2> m_detailsDialog;

@@ -1,0 +1,111 @@
+#include "entrylogwindows.h"
+#include "entryrecord.h"
+#include "fonts.h"
+#include "llist.h"
+#include "logfixture.h"
+#include "setcont.h"
+#include "talvex.h"
+#include "talvexprogram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+// The entry log inside the running program: the palette's menu item and the
+// program's end.
+class TestEntryLogProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuItemShowsOneLogWindow();
+    void endingTheProgramSavesTheOpenLog();
+    void endingWithoutALogWindowWritesNoLog();
+
+private:
+    static QList<lList *> logWindows()
+    {
+        QList<lList *> found;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *log = qobject_cast<lList *>(window); log && log->isVisible())
+                found << log;
+        return found;
+    }
+    void chooseDatabase() { m_program->palette()->findChild<QAction *>(QStringLiteral("dbset"))->trigger(); }
+
+    QTemporaryDir m_perUser;
+    std::unique_ptr<LogFixture> f;
+    std::unique_ptr<TalvexProgram> m_program;
+};
+
+void TestEntryLogProgram::initTestCase()
+{
+    Fonts::installSubstitutes();
+    qputenv("XDG_DATA_HOME", m_perUser.path().toLocal8Bit());
+}
+
+void TestEntryLogProgram::init()
+{
+    f = std::make_unique<LogFixture>();
+    m_program = std::make_unique<TalvexProgram>(f->desktop);
+    m_program->start();
+}
+
+void TestEntryLogProgram::cleanup()
+{
+    m_program.reset();
+    f.reset();
+    QCOMPARE(logWindows().size(), 0);
+}
+
+void TestEntryLogProgram::menuItemShowsOneLogWindow()
+{
+    f->writeLog({entry("97/01/01")});
+    QCOMPARE(logWindows().size(), 0);  // not created before it is asked for
+    chooseDatabase();
+    QCOMPARE(logWindows().size(), 1);
+    QPointer<lList> first = logWindows().first();
+    QCOMPARE(first->ListCount(), 1);
+    chooseDatabase();
+    QCOMPARE(logWindows(), QList<lList *>{first.data()});
+
+    first->close();
+    LogFixture::destroyClosed();
+    QVERIFY(first.isNull());
+    chooseDatabase();
+    QCOMPARE(logWindows().size(), 1);
+}
+
+void TestEntryLogProgram::endingTheProgramSavesTheOpenLog()
+{
+    f->writeLog({entry("97/01/01")});
+    chooseDatabase();
+    lList *log = logWindows().first();
+    QTest::mouseClick(log->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    Setcont *editor = m_program->entryLog()->editorWindow();
+    editor->setBoxes({QStringLiteral("97/02/02"), QString(), QStringLiteral("終了前"), 0});
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+
+    QStringList atFinish;
+    connect(m_program.get(), &TalvexProgram::finished, this, [&] { atFinish = f->fileLines(); });
+    m_program->palette()->close();
+    QCOMPARE(atFinish, (QStringList{entry("97/01/01"), ComposeRecord(u"97/02/02", u"--/--/--", ResultCode::Won,
+                                                                      u"終了前")}));
+    // The window goes with the program, without its own close handling.
+    const int messages = f->desktop.count("ShowMessage");
+    m_program.reset();
+    QCOMPARE(f->desktop.count("ShowMessage"), messages);
+}
+
+void TestEntryLogProgram::endingWithoutALogWindowWritesNoLog()
+{
+    m_program->palette()->close();
+    QVERIFY(!QFile::exists(f->logPath()));
+}
+
+QTEST_MAIN(TestEntryLogProgram)
+#include "test_entrylogprogram.moc"
