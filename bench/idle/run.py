@@ -41,5 +41,5 @@ for name, f in figures:
     if f is not baseline:
         extra = core - 100 * baseline["cpu-seconds"] / baseline["stay-seconds"]
         line += (f" (over the minimal window: {extra:+.4f} % of a core, goal < 0.1 %;"
-                 f" wake-ups per 300 ms tick {wakeups / tick_rate:.2f}, goal about 1)")
+                 f" wake-ups per 300 ms tick {wakeups / tick_rate:.2f}: the timer, and one per reply it waits for)")
     print(line)

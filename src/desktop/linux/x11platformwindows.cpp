@@ -31,13 +31,15 @@ X11PlatformWindows::X11PlatformWindows(xcb_connection_t *connection, xcb_window_
           return QString::fromUtf8(
               m_display.property(m_display.root(), X11Display::AtSpiBus, XCB_GET_PROPERTY_TYPE_ANY));
       }),
-      m_keys(m_display)
+      m_keys(m_display),
+      m_quiet(m_private.isOpen() ? m_private.connection() : connection,
+              m_private.isOpen() ? m_private.root() : root)
 {
 }
 
 bool X11PlatformWindows::pointerPosition(ScreenPoint *point)
 {
-    return m_display.pointer(point);
+    return m_quiet.pointer(point);
 }
 
 WindowHandle X11PlatformWindows::windowAt(ScreenPoint point)
@@ -122,8 +124,12 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
     if (top->isMinimized())
         return;
     if (!top->isVisible()) {
+        // Shown through Qt's connection, so raised through it too: requests
+        // on two connections may reach the server in either order.
         top->setAttribute(Qt::WA_ShowWithoutActivating);
         top->show();
+        RaiseWindowWithoutActivating(m_display, xcb_window_t(top->winId()));
+        return;
     }
-    RaiseWindowWithoutActivating(m_display, xcb_window_t(top->winId()));
+    RaiseWindowWithoutActivating(m_quiet, xcb_window_t(top->winId()));
 }

@@ -4,6 +4,7 @@
 #include "droproute.h"
 #include "platformwindows.h"
 #include "x11display.h"
+#include "x11privateconnection.h"
 #include "x11windowat.h"
 #include "xtestfill.h"
 
@@ -38,4 +39,7 @@ private:
     X11Display m_display;
     AtSpiClient m_atspi;
     XTestFill m_keys;
+    // The timer's requests, every tick: on a connection nobody listens to.
+    X11PrivateConnection m_private;
+    X11Display m_quiet;
 };

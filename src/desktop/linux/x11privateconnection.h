@@ -1,0 +1,23 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+// A connection to the X server of the program's own, for the requests the
+// palette's timer makes every tick (the pointer, raising). Nothing listens
+// on it between requests, so a reply wakes only the thread that asked; on
+// Qt's connection every reply also wakes Qt's event reader thread.
+class X11PrivateConnection {
+public:
+    X11PrivateConnection();
+    ~X11PrivateConnection();
+    X11PrivateConnection(const X11PrivateConnection &) = delete;
+    X11PrivateConnection &operator=(const X11PrivateConnection &) = delete;
+
+    bool isOpen() const { return m_root != XCB_NONE; }
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+};
