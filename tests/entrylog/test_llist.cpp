@@ -72,6 +72,8 @@ private Q_SLOTS:
     void deleteAsks();
     void pressOnListEnablesButtons();
     void doubleClickOpensEditor();
+    void keysAndScrollingReachEveryLine_data();
+    void keysAndScrollingReachEveryLine();
     void firstDisplayKeepsDesignSize();
     void sizeRuleKeepsMinimum();
     void listFollowsWindowSize();
@@ -301,6 +303,43 @@ void TestLogWindow::doubleClickOpensEditor()
     QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/02/01"));
     QCOMPARE(editor->boxes().content, QStringLiteral("懸賞"));
     QCOMPARE(f->windows->EditIndex, 1);
+}
+
+void TestLogWindow::keysAndScrollingReachEveryLine_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");
+    QTest::newRow("down from the first") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+    QTest::newRow("end") << QList<int>{Qt::Key_End} << 199;
+    QTest::newRow("end, then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << 198;
+    QTest::newRow("home after end") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    QTest::newRow("up stops at the first") << QList<int>{Qt::Key_Up, Qt::Key_Up} << 0;
+    QTest::newRow("down stops at the last") << QList<int>{Qt::Key_End, Qt::Key_Down} << 199;
+}
+
+void TestLogWindow::keysAndScrollingReachEveryLine()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << entry(QStringLiteral("97/%1/%2").arg(i / 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1());
+    f->writeLog(lines);
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QAbstractItemView *list = list1(&log);
+    log.setListIndex(0);
+    for (int key : keys)
+        QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(log.ListIndex(), row);
+    // The selected line is scrolled into sight, and a click there finds it.
+    const QRect shown = list->visualRect(list->model()->index(row, 0));
+    QVERIFY(list->viewport()->rect().contains(shown));
+    QCOMPARE(list->indexAt(shown.center()).row(), row);
+    log.setListIndex(-1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+    QCOMPARE(log.ListIndex(), row);
+    QCOMPARE(log.List(row), lines[row]);
 }
 
 void TestLogWindow::firstDisplayKeepsDesignSize()
