@@ -4,47 +4,67 @@
 #include <QStringEncoder>
 
 // ICU's "windows-31j" is Microsoft's table (U+FF0D, U+FF5E, NEC and IBM
-// extensions), not JIS Shift_JIS. A Windows build without ICU gets its own
-// implementation of these functions.
+// extensions), not JIS Shift_JIS, with two differences handled here: it
+// swaps the control codes 0x1A, 0x1C and 0x7F as IBM's code page does, and it
+// marks undecodable bytes with SUB, which a real 0x1A also is. These three
+// bytes are never part of a two-byte character, so they are passed through
+// as themselves and ICU sees only the pieces between them. A Windows build
+// without ICU gets its own implementation of these functions.
 
 namespace CodePage932 {
 namespace {
+
 constexpr const char *IcuName = "windows-31j";
+
+bool isPassedThrough(char16_t c)
+{
+    return c == 0x1a || c == 0x1c || c == 0x7f;
 }
+
+} // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
-        return text;
-    // ICU marks undecodable bytes with SUB, which is also what a real 0x1A
-    // byte decodes to. That byte is never part of a two-byte character, so
-    // the pieces between real ones are decoded apart and only their SUBs are
-    // marks.
-    QString marked;
-    marked.reserve(text.size());
+    QString text;
+    text.reserve(bytes.size());
     qsizetype start = 0;
     while (start <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\x1a', start);
-        if (end < 0)
-            end = bytes.size();
-        QStringDecoder piece(IcuName, QStringDecoder::Flag::Stateless);
-        QString part = piece.decode(bytes.sliced(start, end - start));
-        marked += part.replace(QChar(0x1a), QChar::ReplacementCharacter);
+        qsizetype end = start;
+        while (end < bytes.size() && !isPassedThrough(static_cast<unsigned char>(bytes[end])))
+            ++end;
+        if (end > start) {
+            QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
+            QString piece = decoder.decode(bytes.sliced(start, end - start));
+            if (decoder.hasError())
+                piece.replace(QChar(0x1a), QChar::ReplacementCharacter);
+            text += piece;
+        }
         if (end < bytes.size())
-            marked += QChar(0x1a);
+            text += QChar(static_cast<unsigned char>(bytes[end]));
         start = end + 1;
     }
-    return marked;
+    return text;
 }
 
 std::optional<QByteArray> encode(QStringView text)
 {
-    QStringEncoder encoder(IcuName, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isPassedThrough(text[end].unicode()))
+            ++end;
+        if (end > start) {
+            QStringEncoder encoder(IcuName, QStringEncoder::Flag::Stateless);
+            bytes += encoder.encode(text.sliced(start, end - start));
+            if (encoder.hasError())
+                return std::nullopt;
+        }
+        if (end < text.size())
+            bytes += char(text[end].unicode());
+        start = end + 1;
+    }
     // A best-fit mapping (U+2212 to the full-width minus, say) is no error for
     // ICU, but would not read back as what was typed.
     if (decode(bytes) != text)

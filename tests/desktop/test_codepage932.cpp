@@ -59,7 +59,10 @@ void TestCodePage932::invalidBytesDecodeWithoutLoss()
     QVERIFY(text.endsWith(u"end"));
     QVERIFY(text.contains(QChar::ReplacementCharacter));
 
-    // A real SUB byte stays SUB beside invalid bytes.
+    // Control codes are themselves, as Microsoft's table has them, and a real
+    // SUB byte stays SUB beside invalid bytes.
+    QCOMPARE(CodePage932::decode(QByteArray("\x1a\x1c\x7f")), QStringLiteral("\x1a\x1c\x7f"));
+    QCOMPARE(CodePage932::encode(QStringLiteral("\x1a\x1c\x7f")), QByteArray("\x1a\x1c\x7f"));
     QCOMPARE(CodePage932::decode(QByteArray("a\x1a" "b\xff" "c\x1a")), QStringLiteral("a\x1a" "b\uFFFD" "c\x1a"));
 }
 
