@@ -88,12 +88,10 @@ shoot "$palette" palette.png
 file_menu_item 0
 if dialog="$(find_window 内容変更)"; then
     shoot "$dialog" details.png
-    xdotool key --window "$dialog" Escape
-    sleep 0.3
-    if xdotool search --onlyvisible --name '^内容変更$' >/dev/null 2>&1; then
-        # No keyboard way out: its Cancel button is the other way.
-        xdotool windowactivate --sync "$dialog" key Escape || true
-    fi
+    # It closes only through its buttons: click Cancel (中止), at the centre
+    # of its designed place, 5460,4725 twips and 1065 x 540, at 15 twips a pixel.
+    xdotool mousemove --window "$dialog" 399 333 click 1
+    sleep 0.5
 else
     missing+=("details dialog (内容変更)")
     xdotool key Escape
