@@ -27,18 +27,6 @@ int envMs(const char *name, int fallback)
     return ok ? value : fallback;
 }
 
-long statusField(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 struct Usage {
     double cpuSeconds;
     long wakeups;  // voluntary context switches of the whole process
@@ -80,7 +68,7 @@ private:
     {
         const Usage end = usage();
         const double seconds = m_clock.nsecsElapsed() / 1e9;
-        std::printf("rss-kib %ld\n", statusField("VmRSS"));
+        std::printf("rss-kib %ld\n", ProcStatusField("VmRSS"));
         std::printf("stay-seconds %.3f\n", seconds);
         std::printf("cpu-seconds %.6f\n", end.cpuSeconds - m_start.cpuSeconds);
         std::printf("wakeups %ld\n", end.wakeups - m_start.wakeups);
@@ -98,4 +86,16 @@ private:
 void InstallBenchProbe(QWidget *window)
 {
     new Probe(window);
+}
+
+long ProcStatusField(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
+    return -1;
 }

@@ -8,3 +8,6 @@ class QWidget;
 // ending the event loop. Settings from the environment:
 //   BENCH_SETTLE_MS (default 500) and BENCH_STAY_MS (default 1000).
 void InstallBenchProbe(QWidget *window);
+
+// A figure of /proc/self/status in kB (VmRSS, VmHWM, ...), or -1.
+long ProcStatusField(const char *field);

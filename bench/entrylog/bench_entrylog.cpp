@@ -14,6 +14,7 @@
 #include "entryrecord.h"
 #include "fonts.h"
 #include "llist.h"
+#include "probe.h"
 #include "setcont.h"
 
 #include <QAbstractItemView>
@@ -64,18 +65,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 // Resets the peak resident size, so that VmHWM tells this step's peak.
@@ -229,7 +218,7 @@ Figures measure(BenchDesktop &desktop, int count)
                                ComposeRecord(u"95/06/15", u"--/--/--", ResultCode::Pending, u"ベンチ"));
 
     malloc_trim(0);
-    const long restKb = statusKb("VmRSS");
+    const long restKb = ProcStatusField("VmRSS");
     resetPeak();
 
     EntryLogWindows windows(desktop);
@@ -239,10 +228,10 @@ Figures measure(BenchDesktop &desktop, int count)
     auto *list = log.findChild<QAbstractItemView *>(QStringLiteral("List1"));
     waitUntilPainted(&log, list);
     figures.openMs = msSince(timer);
-    figures.heldMb = double(statusKb("VmRSS") - restKb) / 1024.0;
-    figures.peakMb = double(statusKb("VmHWM") - restKb) / 1024.0;
+    figures.heldMb = double(ProcStatusField("VmRSS") - restKb) / 1024.0;
+    figures.peakMb = double(ProcStatusField("VmHWM") - restKb) / 1024.0;
     malloc_trim(0);  // what the allocator keeps of freed blocks is not held by the log
-    figures.liveMb = double(statusKb("VmRSS") - restKb) / 1024.0;
+    figures.liveMb = double(ProcStatusField("VmRSS") - restKb) / 1024.0;
 
     std::vector<double> refresh;
     for (int rep = 0; rep < 101; ++rep) {

@@ -39,43 +39,46 @@ void press(const char *button)
     detailsDialog()->findChild<QPushButton *>(QString::fromLatin1(button))->click();
 }
 
+// The program started in an empty program folder, its details dialog open.
+struct ProgramWithDialogOpen {
+    QTemporaryDir folder;
+    RecordingDesktopServices desktop;
+    TalvexProgram program{desktop};
+    TALVEX *palette = nullptr;
+
+    explicit ProgramWithDialogOpen(int tickedPart = -1)
+    {
+        desktop.programFolder = folder.path();
+        program.start();
+        palette = program.palette();
+        if (tickedPart >= 0)
+            palette->setAddressPartState(tickedPart, CheckState::Ticked);
+        palette->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+    }
+};
+
 } // namespace
 
 void TestAddressAfterSet::setShowsTheNewPartsAndKeepsTheNameRowSelected()
 {
-    QTemporaryDir folder;
-    RecordingDesktopServices desktop;
-    desktop.programFolder = folder.path();
-    TalvexProgram program(desktop);
-    program.start();
-    TALVEX *palette = program.palette();
-    palette->setAddressPartState(AddressPart::PostalMark, CheckState::Ticked);
-
-    palette->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+    ProgramWithDialogOpen running(AddressPart::PostalMark);
     typeIntoField(4, QStringLiteral("060-0001"));  // postal code
     typeIntoField(6, QStringLiteral("札幌市中央区"));  // city
     typeIntoField(5, QStringLiteral("北海道"));  // prefecture: not ticked
     press("Command1");  // Set
 
-    QCOMPARE(palette->rowCaption(PaletteRow::Address),
+    QCOMPARE(running.palette->rowCaption(PaletteRow::Address),
              QStringLiteral("〒060-0001札幌市中央区千代田１－１サンプルビル１０１号"));
-    QCOMPARE(palette->selectedRow(), int(PaletteRow::Name));
+    QCOMPARE(running.palette->selectedRow(), int(PaletteRow::Name));
 }
 
 void TestAddressAfterSet::cancelLeavesTheAddressRow()
 {
-    QTemporaryDir folder;
-    RecordingDesktopServices desktop;
-    desktop.programFolder = folder.path();
-    TalvexProgram program(desktop);
-    program.start();
-    TALVEX *palette = program.palette();
-    const QString before = palette->rowCaption(PaletteRow::Address);
-
-    palette->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+    ProgramWithDialogOpen running;
+    const QString before = running.palette->rowCaption(PaletteRow::Address);
     typeIntoField(4, QStringLiteral("999-9999"));
     press("Command2");  // Cancel
-    QCOMPARE(palette->rowCaption(PaletteRow::Address), before);
+    QCOMPARE(running.palette->rowCaption(PaletteRow::Address), before);
 }
 
 QTEST_MAIN(TestAddressAfterSet)
