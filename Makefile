@@ -1,23 +1,14 @@
-# The two commands: `make run` starts the palette, `make test` runs every test.
-BUILD ?= build
-GENERATOR ?= Ninja
+# Shorthands for the two commands in the README.
+.PHONY: run test build clean
 
-.PHONY: run test build deps clean
+run:
+	bash scripts/run.sh
 
-deps:
-	@bash scripts/install-deps.sh
+test:
+	bash scripts/test.sh
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD)
-
-run: build
-	$(BUILD)/src/app/talvex
-
-test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 600
+build:
+	bash scripts/build.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf build

@@ -13,7 +13,7 @@ for list in "$here"/packages.d/*.txt; do
 done
 
 missing=()
-for pkg in "${wanted[@]}"; do
+for pkg in $(printf '%s\n' "${wanted[@]}" | sort -u); do
     status="$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)"
     [[ "$status" == installed ]] || missing+=("$pkg")
 done

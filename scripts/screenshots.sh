@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 docs="$root/docs"
 program="$build/src/app/talvex"
-[[ -x "$program" ]] || { echo "error: $program is missing; build first (make build)" >&2; exit 1; }
+[[ -x "$program" ]] || { echo "error: $program is missing; build first (bash scripts/build.sh)" >&2; exit 1; }
 
 work="$(mktemp -d)"
 pids=()
