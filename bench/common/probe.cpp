@@ -69,6 +69,7 @@ private:
         const Usage end = usage();
         const double seconds = m_clock.nsecsElapsed() / 1e9;
         std::printf("rss-kib %ld\n", ProcStatusField("VmRSS"));
+        std::printf("rss-anon-kib %ld\n", ProcStatusField("RssAnon"));
         std::printf("stay-seconds %.3f\n", seconds);
         std::printf("cpu-seconds %.6f\n", end.cpuSeconds - m_start.cpuSeconds);
         std::printf("wakeups %ld\n", end.wakeups - m_start.wakeups);

@@ -25,6 +25,7 @@ with xvfb() as display:
 
 startup = {n: median([r["startup-ms"] for r in rs]) for n, rs in results.items()}
 rss = {n: median([r["rss-kib"] for r in rs]) / 1024 for n, rs in results.items()}
+anon = {n: median([r["rss-anon-kib"] for r in rs]) / 1024 for n, rs in results.items()}
 print(f"runs: {runs} each, medians")
 for baseline in ("minimal", "minimal with text"):
     print(f"against the {baseline} window:")
@@ -32,3 +33,6 @@ for baseline in ("minimal", "minimal with text"):
           f"ratio {startup['talvex'] / startup[baseline]:.2f} (goal <= 1.25)")
     print(f"  memory at rest: talvex {rss['talvex']:.1f} MiB, baseline {rss[baseline]:.1f} MiB, "
           f"difference {rss['talvex'] - rss[baseline]:+.1f} MiB (goal <= 10)")
+    print(f"    of which the program's own (anonymous) memory: talvex {anon['talvex']:.1f} MiB, "
+          f"baseline {anon[baseline]:.1f} MiB, difference {anon['talvex'] - anon[baseline]:+.1f} MiB; "
+          f"the rest is shared read-only pages of fonts, tables and libraries")
