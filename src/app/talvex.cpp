@@ -182,9 +182,15 @@ void TALVEX::placeAtRightEdge()
     const QRect available = screen->geometry();
     const int outerWidth = frameGeometry().width();
     move(available.x() + available.width() - outerWidth, available.y() + m_twips.y(PaletteLayout::WindowTop));
-    m_placedFrame = QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
+    m_placedFrame = frameMargins();
+}
+
+QMargins TALVEX::frameMargins() const
+{
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 void TALVEX::placeAgainIfFrameChanged()
@@ -193,10 +199,7 @@ void TALVEX::placeAgainIfFrameChanged()
     // shown; placement by the outer width waits for it.
     if (!m_loaded)
         return;
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
-    if (frame != m_placedFrame)
+    if (frameMargins() != m_placedFrame)
         placeAtRightEdge();
 }
 

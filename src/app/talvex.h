@@ -77,6 +77,7 @@ private:
     void setTabOrder();
     void placeAtRightEdge();
     void placeAgainIfFrameChanged();
+    QMargins frameMargins() const;
 
     DesktopServices &m_desktop;
     const PersonalDetails &m_details;
