@@ -191,12 +191,6 @@ void EntryListView::paintEvent(QPaintEvent *event)
     }
 }
 
-void EntryListView::resizeEvent(QResizeEvent *event)
-{
-    QAbstractItemView::resizeEvent(event);
-    updateGeometries();
-}
-
 void EntryListView::changeEvent(QEvent *event)
 {
     QAbstractItemView::changeEvent(event);
