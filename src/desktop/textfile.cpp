@@ -5,15 +5,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace {
 
 // Files are read and written a block at a time, so that a large file is never
-// held twice over (as bytes and as text) and the codec is set up once a block
+// held whole both as bytes and as text, and the codec is set up once a block
 // rather than once a line.
 constexpr qint64 BlockBytes = qint64(1) << 18;
 constexpr qsizetype BlockChars = qsizetype(1) << 17;
 
-qsizetype lastLineBreak(const QByteArray &bytes)
+qsizetype lastLineBreak(QByteArrayView bytes)
 {
     for (qsizetype i = bytes.size() - 1; i >= 0; --i)
         if (bytes[i] == '\r' || bytes[i] == '\n')
@@ -75,7 +77,13 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
         if (maxLines >= 0 && result.lines.size() >= maxLines) {
             pending.clear();  // read on only to know that the file reads whole
         } else {
-            const qsizetype cut = atEnd ? pending.size() : lastLineBreak(pending) + 1;
+            // What was pending before this block held no line break, so only
+            // the block is searched: a file without breaks still reads in
+            // linear time.
+            const qsizetype inBlock = lastLineBreak(block);
+            const qsizetype cut = atEnd ? pending.size()
+                                : inBlock < 0 ? 0
+                                              : pending.size() - block.size() + inBlock + 1;
             if (cut > 0) {
                 splitLines(CodePage932::decode(QByteArrayView(pending).first(cut)), result.lines, maxLines, skipLF);
                 pending.remove(0, cut);
@@ -86,35 +94,45 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
     }
     if (file.error() != QFileDevice::NoError || (file.size() > 0 && total < file.size())) {
         result.error = file.errorString();
-        result.lines.clear();
         return result;
     }
     result.complete = true;
     return result;
 }
 
-std::optional<QByteArray> EncodeLines(const QStringList &lines)
+namespace {
+
+// Encodes lines, each followed by CR LF, whole blocks of lines at a time,
+// handing each block's bytes to sink. CR and LF are single bytes and every
+// line's bytes end with a whole character, so this gives the bytes of each
+// line encoded alone, and fails where one of them would. Stops, returning
+// false, at a character code page 932 cannot store or when sink refuses.
+bool encodeBlocks(const QStringList &lines, const std::function<bool(const QByteArray &)> &sink)
 {
-    // Whole blocks of lines at a time: CR and LF are single bytes and every
-    // line's bytes end with a whole character, so this gives the bytes of
-    // each line encoded alone, and fails where one of them would.
-    QByteArray out;
     QString block;
     auto flush = [&] {
         const auto bytes = CodePage932::encode(block);
-        if (!bytes)
-            return false;
-        out += *bytes;
         block.clear();
-        return true;
+        return bytes && sink(*bytes);
     };
     for (const QString &line : lines) {
         block += line;
         block += QLatin1String("\r\n");
         if (block.size() >= BlockChars && !flush())
-            return std::nullopt;
+            return false;
     }
-    if (!block.isEmpty() && !flush())
+    return block.isEmpty() || flush();
+}
+
+} // namespace
+
+std::optional<QByteArray> EncodeLines(const QStringList &lines)
+{
+    QByteArray out;
+    if (!encodeBlocks(lines, [&](const QByteArray &bytes) {
+            out += bytes;
+            return true;
+        }))
         return std::nullopt;
     return out;
 }
@@ -123,11 +141,6 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines,
                         QFileDevice::Permissions newFilePermissions)
 {
     SaveResult result;
-    const auto bytes = EncodeLines(lines);
-    if (!bytes) {
-        result.error = QStringLiteral("unstorable character");
-        return result;
-    }
     const bool existed = QFile::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -136,8 +149,14 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines,
     }
     if (!existed)
         file.setPermissions(newFilePermissions);
-    if (file.write(*bytes) != bytes->size() || !file.commit()) {
-        result.error = file.errorString();
+    // Written block by block, so the encoded file is never held whole; the
+    // old file is replaced only by the commit after the last block.
+    const bool written = encodeBlocks(lines, [&](const QByteArray &bytes) {
+        return file.write(bytes) == bytes.size();
+    });
+    if (!written || !file.commit()) {
+        const bool unstorable = !written && file.error() == QFileDevice::NoError;
+        result.error = unstorable ? QStringLiteral("unstorable character") : file.errorString();
         file.cancelWriting();
         return result;
     }

@@ -10,7 +10,8 @@
 struct TextFileContents {
     bool opened = false;    // false: missing or unreadable
     bool complete = false;  // every byte was read
-    QStringList lines;      // without their line breaks
+    QStringList lines;      // without their line breaks; where the read
+                            // broke off, those read before it
     QString error;          // why it could not be opened or read whole
 };
 

@@ -78,6 +78,15 @@ void TestCodePage932::readsEveryLineEnding()
     QVERIFY(read.opened && read.complete);
     QCOMPARE(read.lines, (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(ReadTextFile(path, 2).lines, (QStringList{"a", "b"}));
+
+    // Lines longer than the blocks the file is read in, a break between.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray longLine(700 * 1024, 'x');
+    file.write(longLine + "\r\n" + longLine);
+    file.close();
+    const TextFileContents longRead = ReadTextFile(path);
+    QVERIFY(longRead.complete);
+    QCOMPARE(longRead.lines, (QStringList{QString::fromLatin1(longLine), QString::fromLatin1(longLine)}));
     QVERIFY(!ReadTextFile(dir.filePath(QStringLiteral("missing"))).opened);
 }
 
