@@ -14,6 +14,12 @@ constexpr std::array<const char16_t *, PersonalDetails::FieldCount> Labels{
     u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
 };
 
+// Where a field is shown on the palette: a row, or an address part.
+struct PalettePlace {
+    bool addressPart = false;
+    int index = 0;
+};
+
 constexpr std::array<PalettePlace, PersonalDetails::FieldCount> Places{{
     {false, PaletteRow::Katakana},
     {false, PaletteRow::Hiragana},
@@ -49,11 +55,6 @@ qsizetype lineBreakAt(const QString &text)
 QString FieldLabel(int field)
 {
     return QString::fromUtf16(Labels.at(field));
-}
-
-PalettePlace FieldPlace(int field)
-{
-    return Places.at(field);
 }
 
 void ShowFieldsOnPalette(const PersonalDetails &details, PaletteView &palette)

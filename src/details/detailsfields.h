@@ -8,13 +8,6 @@ struct PersonalDetails;
 // The label the details dialog shows beside a field, 0-18.
 QString FieldLabel(int field);
 
-// Where a field is shown on the palette: a row, or an address part.
-struct PalettePlace {
-    bool addressPart = false;
-    int index = 0;
-};
-PalettePlace FieldPlace(int field);
-
 // Copies the 19 fields onto their palette rows and address parts; rows 3, 4,
 // 6 and 7 and the postal mark are not touched.
 void ShowFieldsOnPalette(const PersonalDetails &details, PaletteView &palette);
