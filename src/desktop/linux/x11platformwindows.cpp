@@ -39,7 +39,9 @@ X11PlatformWindows::X11PlatformWindows(xcb_connection_t *connection, xcb_window_
 
 bool X11PlatformWindows::pointerPosition(ScreenPoint *point)
 {
-    return m_quiet.pointer(point);
+    const bool known = m_quiet.pointer(point);
+    m_private.discardQueuedEvents();
+    return known;
 }
 
 WindowHandle X11PlatformWindows::windowAt(ScreenPoint point)
@@ -132,4 +134,5 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
         return;
     }
     RaiseWindowWithoutActivating(m_quiet, xcb_window_t(top->winId()));
+    m_private.discardQueuedEvents();
 }

@@ -1,5 +1,7 @@
 #include "x11privateconnection.h"
 
+#include <cstdlib>
+
 X11PrivateConnection::X11PrivateConnection()
 {
     int screenNumber = 0;
@@ -16,4 +18,10 @@ X11PrivateConnection::X11PrivateConnection()
 X11PrivateConnection::~X11PrivateConnection()
 {
     xcb_disconnect(m_connection);
+}
+
+void X11PrivateConnection::discardQueuedEvents() const
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection))
+        std::free(event);
 }

@@ -16,6 +16,11 @@ public:
     bool isOpen() const { return m_root != XCB_NONE; }
     xcb_connection_t *connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
+    // Throws away what has come in without being asked for: the keymap
+    // notices every client gets, the errors of requests that want no reply.
+    // Nobody reads them here, so unless dropped they would pile up for ever.
+    // Reads only what xcb has already taken off the socket.
+    void discardQueuedEvents() const;
 
 private:
     xcb_connection_t *m_connection = nullptr;
