@@ -60,15 +60,6 @@ QString leadingNumber(QStringView line)
         + (fraction.isEmpty() ? QStringLiteral("0") : fraction) + exponent;
 }
 
-double roundHalfToEven(double value)
-{
-    const double floor = std::floor(value);
-    const double rest = value - floor;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(floor, 2.0) != 0.0))
-        return floor + 1.0;
-    return floor;
-}
-
 } // namespace
 
 int ReadFlagNumber(QStringView line)
@@ -77,12 +68,10 @@ int ReadFlagNumber(QStringView line)
     if (number.isEmpty())
         return 0;
     // Overflow gives infinity with ok false: still the right side to clamp to.
-    const double value = number.toDouble();
-    const double rounded = roundHalfToEven(value);
+    // The default rounding mode takes halves to the even neighbour.
+    const double rounded = std::nearbyint(number.toDouble());
     constexpr double Lowest = std::numeric_limits<int>::min();
     constexpr double Highest = std::numeric_limits<int>::max();
-    if (std::isnan(rounded))
-        return 0;
     if (rounded <= Lowest)
         return std::numeric_limits<int>::min();
     if (rounded >= Highest)
