@@ -3,6 +3,7 @@
 #include "centreonscreen.h"
 #include "desktopservices.h"
 #include "fonts.h"
+#include "formsetup.h"
 #include "helplayout.h"
 #include "helptext.h"
 
@@ -16,17 +17,14 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
 {
-    setObjectName(QStringLiteral("helps"));
-    setWindowTitle(QStringLiteral("Talvexについて"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(Fonts::font(Fonts::gothic(), HelpLayout::FontPoints));
+    SetUpModelessForm(*this, QStringLiteral("helps"), QStringLiteral("Talvexについて"),
+                      Fonts::font(Fonts::gothic(), HelpLayout::FontPoints), HelpLayout::background());
     resize(m_twips.size(HelpLayout::ClientWidth, HelpLayout::ClientHeight));
 
+    // The text is drawn on the window's colour too.
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, HelpLayout::background());
     colours.setColor(QPalette::Base, HelpLayout::background());
     setPalette(colours);
-    setAutoFillBackground(true);
 
     // Command1 first, so it is first in the tab order and holds the focus.
     using HelpLayout::command1;
