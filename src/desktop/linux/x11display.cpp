@@ -129,13 +129,18 @@ void X11Display::setTextProperty(xcb_window_t window, Atom property, const QByte
 
 bool X11Display::windowManagerRunning() const
 {
+    return windowManagerCheck() != XCB_NONE;
+}
+
+xcb_window_t X11Display::windowManagerCheck() const
+{
     // The check window names itself; a stale property from a window manager
     // that has gone points at a window that no longer holds it.
     const auto check = cardinals(m_root, NetSupportingWmCheck);
     if (check.empty())
-        return false;
+        return XCB_NONE;
     const auto self = cardinals(check.front(), NetSupportingWmCheck);
-    return !self.empty() && self.front() == check.front();
+    return !self.empty() && self.front() == check.front() ? check.front() : XCB_NONE;
 }
 
 bool X11Display::supported(Atom hint) const

@@ -50,6 +50,9 @@ public:
 
     // Whether an EWMH window manager runs, and which of its hints it supports.
     bool windowManagerRunning() const;
+    // The running manager's check window, or 0: a manager that starts has a
+    // new one.
+    xcb_window_t windowManagerCheck() const;
     bool supported(Atom hint) const;
 
     xcb_window_t inputFocus() const;

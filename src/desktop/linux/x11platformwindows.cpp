@@ -1,7 +1,5 @@
 #include "x11platformwindows.h"
 
-#include "x11raise.h"
-
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -130,9 +128,9 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
         // on two connections may reach the server in either order.
         top->setAttribute(Qt::WA_ShowWithoutActivating);
         top->show();
-        RaiseWindowWithoutActivating(m_display, xcb_window_t(top->winId()));
+        m_raiser.raiseWithoutActivating(m_display, xcb_window_t(top->winId()));
         return;
     }
-    RaiseWindowWithoutActivating(m_quiet, xcb_window_t(top->winId()));
+    m_raiser.raiseWithoutActivating(m_quiet, xcb_window_t(top->winId()));
     m_private.discardQueuedEvents();
 }

@@ -5,6 +5,7 @@
 #include "platformwindows.h"
 #include "x11display.h"
 #include "x11privateconnection.h"
+#include "x11raise.h"
 #include "x11windowat.h"
 #include "xtestfill.h"
 
@@ -42,4 +43,5 @@ private:
     // The timer's requests, every tick: on a connection nobody listens to.
     X11PrivateConnection m_private;
     X11Display m_quiet;
+    X11Raiser m_raiser;
 };

@@ -1,9 +1,23 @@
 #include "x11raise.h"
 
-void RaiseWindowWithoutActivating(const X11Display &display, xcb_window_t client)
+#include <algorithm>
+
+bool X11Raiser::managerRestacks(const X11Display &display, xcb_window_t manager)
+{
+    if (manager != m_manager) {
+        const auto hints = display.cardinals(display.root(), X11Display::NetSupported);
+        m_restacks = std::find(hints.begin(), hints.end(), display.atom(X11Display::NetRestackWindow)) != hints.end();
+        // A manager still starting may not have listed its hints yet.
+        m_manager = hints.empty() ? XCB_NONE : manager;
+    }
+    return m_restacks;
+}
+
+void X11Raiser::raiseWithoutActivating(const X11Display &display, xcb_window_t client)
 {
     xcb_connection_t *c = display.connection();
-    if (display.windowManagerRunning() && display.supported(X11Display::NetRestackWindow)) {
+    const xcb_window_t manager = display.windowManagerCheck();
+    if (manager != XCB_NONE && managerRestacks(display, manager)) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
