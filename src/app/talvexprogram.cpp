@@ -40,7 +40,7 @@ void TalvexProgram::onDetailsStartUp()
 void TalvexProgram::onClosing()
 {
     // A failed save is reported here, while the program still runs.
-    TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop);
+    SaveDetailsAtExit(m_details, *m_palette, m_desktop);
     // The open log window's list is the only copy of entries added since it
     // opened: it is saved before the program ends.
     if (m_entryLog)

@@ -9,30 +9,46 @@
 #include "textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
-bool load(const QString &path, PersonalDetails &details)
+QString where(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool load(const QString &path, PersonalDetails &details, DesktopServices &desktop)
 {
     const TextFileContents contents = ReadTextFile(path, DetailsFile::LineCount);
-    if (!contents.opened || !contents.complete)
+    details.fileUnread = QFileInfo::exists(path) && !(contents.opened && contents.complete);
+    if (details.fileUnread) {
+        desktop.ShowMessage(QStringLiteral("個人情報のファイルを読み込めませんでした。"
+                                           "ファイルはそのまま残し、終了時にも上書きしません。\n保存先：%1\n%2")
+                                .arg(where(path), contents.error),
+                            MessageStyle::Ok | MessageStyle::Exclamation);
+        return false;
+    }
+    if (!contents.opened)
         return false;
     return DetailsFile::takeLines(contents.lines, details) == DetailsFile::LineCount;
 }
 
-bool save(const QString &path, const PersonalDetails &details, DesktopServices &desktop)
+bool save(const QString &path, PersonalDetails &details, DesktopServices &desktop)
 {
     QString reason;
     if (const Unstorable unstorable = FindUnstorable(details)) {
         reason = UnstorableMessage(details, unstorable);
     } else {
         const SaveResult saved = SaveTextFile(path, DetailsFile::lines(details));
-        if (saved)
+        if (saved) {
+            details.fileUnread = false;
             return true;
+        }
         reason = saved.error;
     }
     desktop.ShowMessage(QStringLiteral("個人情報を保存できませんでした。\n保存先：%1\n%2")
-                            .arg(QDir::toNativeSeparators(path), reason),
+                            .arg(where(path), reason),
                         MessageStyle::Ok | MessageStyle::Exclamation);
     return false;
 }
@@ -79,9 +95,21 @@ void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServi
 bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {
     const QString path = DetailsFile::path(desktop);
-    const bool done = mode == DetailsFile::Load ? load(path, details) : save(path, details, desktop);
+    const bool done = mode == DetailsFile::Load ? load(path, details, desktop) : save(path, details, desktop);
     if (done)
         ShowFieldsOnPalette(details, palette);
     palette.selectRow(PaletteRow::Name);
     return done;
+}
+
+void SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
+{
+    if (!details.fileUnread) {
+        TransferDetails(DetailsFile::Save, details, palette, desktop);
+        return;
+    }
+    desktop.ShowMessage(QStringLiteral("個人情報のファイルは読み込めなかったため、上書きせずに残しました。\n保存先：%1")
+                            .arg(where(DetailsFile::path(desktop))),
+                        MessageStyle::Ok | MessageStyle::Exclamation);
+    palette.selectRow(PaletteRow::Name);
 }

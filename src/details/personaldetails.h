@@ -26,4 +26,7 @@ struct PersonalDetails {
     static constexpr int FieldCount = 19;
     std::array<QString, FieldCount> fields;
     HotCorners hotCorners;
+    // The details file exists but could not be read: the exit save must not
+    // replace it with what the fields hold; only Set writes it.
+    bool fileUnread = false;
 };

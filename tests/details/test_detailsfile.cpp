@@ -72,6 +72,8 @@ private Q_SLOTS:
     void newFileIsOwnerOnly();
     void brokenFilesLoadWhatCanBeRead_data();
     void brokenFilesLoadWhatCanBeRead();
+    void fileThatCannotBeReadIsKeptAtExit_data();
+    void fileThatCannotBeReadIsKeptAtExit();
 
 private:
     QTemporaryDir m_perUser;
@@ -331,6 +333,45 @@ void TestDetailsFile::brokenFilesLoadWhatCanBeRead()
     QCOMPARE(s.details.fields[0].size(), field0.size());
     QCOMPARE(s.details.fields[0], field0);
     QCOMPARE(s.palette.rowCaption(PaletteRow::Katakana), field0);
+}
+
+void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");  // else a file without read permission
+    QTest::newRow("a folder in its place") << true;
+    QTest::newRow("no read permission") << false;
+}
+
+void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
+{
+    QFETCH(bool, folderInItsPlace);
+    Setup s;
+    const QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    if (folderInItsPlace) {
+        QVERIFY(QDir().mkdir(s.file()));
+    } else {
+        QVERIFY(writeBytes(s.file(), before));
+        QFile::setPermissions(s.file(), QFile::WriteOwner);
+        if (QFile(s.file()).open(QIODevice::ReadOnly))
+            QSKIP("running as root: a file without read permission still reads");
+    }
+
+    DetailsStartUp(s.details, s.palette, s.desktop);
+    auto messages = s.desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);  // told at start
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
+    QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+
+    SaveDetailsAtExit(s.details, s.palette, s.desktop);
+    messages = s.desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 2);  // and again at exit, where nothing is written
+    QVERIFY2(messages[1].text.contains(u"上書きせずに残しました"), qPrintable(messages[1].text));
+    if (folderInItsPlace) {
+        QVERIFY(QFileInfo(s.file()).isDir());
+    } else {
+        QFile::setPermissions(s.file(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readBytes(s.file()), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDetailsFile)
