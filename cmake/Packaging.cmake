@@ -6,13 +6,19 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 set(TALVEX_APP_ID com.example.Talvex)
-set(TALVEX_VERSION_TEXT 1.00)  # FileVersion and ProductVersion
+# The program's version: the Debian package's and the AppStream metadata's.
+# The Windows build's version resource (resources/windows/talvex.rc) spells
+# it again, since the Windows tests compile that file without CMake.
+set(TALVEX_VERSION_TEXT 1.00)
 set(_linux ${PROJECT_SOURCE_DIR}/resources/linux)
 set(_icons ${PROJECT_SOURCE_DIR}/resources/icons)
 set(_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 install(FILES ${_linux}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_linux}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${_linux}/${TALVEX_APP_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/resources/linux/${TALVEX_APP_ID}.metainfo.xml
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/resources/linux/${TALVEX_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_icons}/talvex.png DESTINATION ${_hicolor}/32x32/apps)
 install(FILES ${_icons}/talvex-48.png DESTINATION ${_hicolor}/48x48/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex-256.png DESTINATION ${_hicolor}/256x256/apps RENAME talvex.png)
