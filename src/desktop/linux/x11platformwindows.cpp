@@ -29,16 +29,26 @@ X11PlatformWindows::X11PlatformWindows(xcb_connection_t *connection, xcb_window_
           return QString::fromUtf8(
               m_display.property(m_display.root(), X11Display::AtSpiBus, XCB_GET_PROPERTY_TYPE_ANY));
       }),
-      m_keys(m_display),
-      m_quiet(m_private.isOpen() ? m_private.connection() : connection,
-              m_private.isOpen() ? m_private.root() : root)
+      m_keys(m_display)
 {
+}
+
+X11Display &X11PlatformWindows::quiet()
+{
+    if (!m_quiet) {
+        m_private.emplace();
+        if (m_private->isOpen())
+            m_quiet.emplace(m_private->connection(), m_private->root());
+        else
+            m_quiet.emplace(m_display.connection(), m_display.root());
+    }
+    return *m_quiet;
 }
 
 bool X11PlatformWindows::pointerPosition(ScreenPoint *point)
 {
-    const bool known = m_quiet.pointer(point);
-    m_private.discardQueuedEvents();
+    const bool known = quiet().pointer(point);
+    m_private->discardQueuedEvents();
     return known;
 }
 
@@ -131,6 +141,6 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
         m_raiser.raiseWithoutActivating(m_display, xcb_window_t(top->winId()));
         return;
     }
-    m_raiser.raiseWithoutActivating(m_quiet, xcb_window_t(top->winId()));
-    m_private.discardQueuedEvents();
+    m_raiser.raiseWithoutActivating(quiet(), xcb_window_t(top->winId()));
+    m_private->discardQueuedEvents();
 }

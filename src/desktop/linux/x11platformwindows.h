@@ -9,6 +9,8 @@
 #include "x11windowat.h"
 #include "xtestfill.h"
 
+#include <optional>
+
 // What windowAt found under a point on an X11 desktop, read back when the
 // text is sent.
 class X11Target final : public WindowTarget {
@@ -36,12 +38,14 @@ public:
 private:
     void setOwnWindowText(const X11Target &target, const QString &text);
     void pasteByKeys(const X11Target &target, const QString &text);
+    X11Display &quiet();
 
     X11Display m_display;
     AtSpiClient m_atspi;
     XTestFill m_keys;
-    // The timer's requests, every tick: on a connection nobody listens to.
-    X11PrivateConnection m_private;
-    X11Display m_quiet;
+    // The timer's requests, every tick: on a connection nobody listens to,
+    // opened at the first tick so that start-up does not wait for it.
+    std::optional<X11PrivateConnection> m_private;
+    std::optional<X11Display> m_quiet;
     X11Raiser m_raiser;
 };

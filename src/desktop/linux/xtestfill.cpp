@@ -66,8 +66,15 @@ Keycodes lookUpKeycodes(xcb_connection_t *c)
 
 XTestFill::XTestFill(const X11Display &display) : m_display(display)
 {
-    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(display.connection(), &xcb_test_id);
-    m_available = ext && ext->present;
+}
+
+bool XTestFill::available() const
+{
+    if (!m_available) {
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_display.connection(), &xcb_test_id);
+        m_available = ext && ext->present;
+    }
+    return *m_available;
 }
 
 bool XTestFill::focusInTarget(const X11WindowAt &target) const
@@ -110,7 +117,7 @@ void XTestFill::key(xcb_keycode_t code, bool press)
 
 bool XTestFill::replaceText(const X11WindowAt &target, ScreenPoint point, bool emptyText)
 {
-    if (!m_available || target.client == XCB_NONE)
+    if (target.client == XCB_NONE || !available())
         return false;
     // A user who has moved on (pressing again, or away from the field) must
     // not have the pointer taken from them or a click land under it.

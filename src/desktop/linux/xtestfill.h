@@ -2,6 +2,8 @@
 
 #include "x11windowat.h"
 
+#include <optional>
+
 // Replaces a field's whole text the way the user would by hand: a click at
 // the point, Ctrl+A, then Ctrl+V with the clipboard already holding the text
 // (or Delete for an empty text). For programs whose fields cannot be set
@@ -10,7 +12,7 @@ class XTestFill {
 public:
     explicit XTestFill(const X11Display &display);
 
-    bool available() const { return m_available; }
+    bool available() const;
 
     // False when the extension is missing, the user has moved on (a button
     // down, the pointer gone from the point) or the target never took the
@@ -23,5 +25,6 @@ private:
     void key(xcb_keycode_t code, bool press);
 
     const X11Display &m_display;
-    bool m_available = false;
+    // Asked at the first drop: the question is a round trip to the server.
+    mutable std::optional<bool> m_available;
 };
