@@ -10,6 +10,7 @@
 #include "entrylog.h"
 #include "entrylogfile.h"
 #include "entryrecord.h"
+#include "filebytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,12 +36,6 @@ void check(bool ok, const char *what)
         std::fprintf(stderr, "fuzz_entrylog: %s\n", what);
         std::abort();
     }
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The fields SplitRecord gives must be the line's own text, in order, with
@@ -111,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const SaveResult saved = WriteLog(savePath, read.lines);
     check(bool(saved), "a log that reads whole does not save");
-    const QByteArray bytes = fileBytes(savePath);
+    const QByteArray bytes = readBytes(savePath);
     const TextFileContents again = ReadLog(savePath);
     check(again.complete && again.lines == read.lines, "a saved log reads back different lines");
     check(bool(WriteLog(savePath, again.lines)), "a reloaded log does not save");
-    check(fileBytes(savePath) == bytes, "a second save differs");
+    check(readBytes(savePath) == bytes, "a second save differs");
     return 0;
 }

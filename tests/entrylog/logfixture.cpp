@@ -2,10 +2,10 @@
 
 #include "entrylogfile.h"
 #include "entryrecord.h"
+#include "filebytes.h"
 #include "llist.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -34,9 +34,7 @@ void LogFixture::writeLog(const QStringList &lines) const
 
 void LogFixture::writeBytes(const QByteArray &bytes) const
 {
-    QFile file(logPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(::writeBytes(logPath(), bytes));
 }
 
 QStringList LogFixture::fileLines() const
@@ -46,8 +44,7 @@ QStringList LogFixture::fileLines() const
 
 QByteArray LogFixture::fileBytes() const
 {
-    QFile file(logPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readBytes(logPath());
 }
 
 void LogFixture::destroyClosed()

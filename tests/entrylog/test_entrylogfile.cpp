@@ -1,5 +1,6 @@
 #include "entrylogfile.h"
 #include "entryrecord.h"
+#include "filebytes.h"
 #include "readonlyfolder.h"
 #include "recordingdesktopservices.h"
 
@@ -7,23 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
 
 class TestEntryLogFile : public QObject {
     Q_OBJECT
@@ -64,7 +48,7 @@ void TestEntryLogFile::writesCodePage932WithCrLf()
 
 void TestEntryLogFile::emptyLogIsZeroBytes()
 {
-    writeBytes(path(), "old line\r\n");
+    QVERIFY(writeBytes(path(), "old line\r\n"));
     QVERIFY(WriteLog(path(), {}));
     QVERIFY(QFile::exists(path()));
     QCOMPARE(QFileInfo(path()).size(), 0);
@@ -100,7 +84,7 @@ void TestEntryLogFile::readsEveryLineEnding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    writeBytes(path(), bytes);
+    QVERIFY(writeBytes(path(), bytes));
     const TextFileContents read = ReadLog(path());
     QVERIFY(read.complete);
     QCOMPARE(read.lines, lines);
@@ -127,7 +111,7 @@ void TestEntryLogFile::largeLogReadsWhole()
     }
     add(QByteArray(mib + 17, 'z'), QString(mib + 17, u'z'));
     add("last", QStringLiteral("last"));
-    writeBytes(path(), bytes);
+    QVERIFY(writeBytes(path(), bytes));
 
     const TextFileContents read = ReadLog(path());
     QVERIFY(read.complete);
@@ -148,7 +132,7 @@ void TestEntryLogFile::missingFileFails()
 void TestEntryLogFile::undecodableBytesAreNotComplete()
 {
     // A lone lead byte: saving this text back would change the file.
-    writeBytes(path(), "97/09/25\tok\r\nbad \x81\r\nlast\r\n");
+    QVERIFY(writeBytes(path(), "97/09/25\tok\r\nbad \x81\r\nlast\r\n"));
     const TextFileContents read = ReadLog(path());
     QVERIFY(read.opened);
     QVERIFY(!read.complete);
@@ -158,7 +142,7 @@ void TestEntryLogFile::undecodableBytesAreNotComplete()
 
 void TestEntryLogFile::unstorableCharacterKeepsOldFile()
 {
-    writeBytes(path(), "old\r\n");
+    QVERIFY(writeBytes(path(), "old\r\n"));
     const SaveResult saved = WriteLog(path(), {QStringLiteral("ok"), QStringLiteral("emoji 😀")});
     QVERIFY(!saved);
     QVERIFY(!saved.error.isEmpty());
@@ -167,7 +151,7 @@ void TestEntryLogFile::unstorableCharacterKeepsOldFile()
 
 void TestEntryLogFile::unwritableFolderKeepsOldFile()
 {
-    writeBytes(path(), "old\r\n");
+    QVERIFY(writeBytes(path(), "old\r\n"));
     ReadOnlyFolder readOnly(m_dir->path());
     if (!readOnly.isReadOnly())
         QSKIP("cannot make a folder read-only here");
