@@ -1,3 +1,4 @@
+#include "controlarray.h"
 #include "details/personaldetails.h"
 #include "fonts.h"
 #include "palettelayout.h"
@@ -13,19 +14,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-template <class T>
-QList<T *> controlArray(QWidget *form, const char *name)
-{
-    QList<T *> items = form->findChildren<T *>(QString::fromLatin1(name));
-    std::sort(items.begin(), items.end(),
-              [](T *a, T *b) { return a->property("index").toInt() < b->property("index").toInt(); });
-    return items;
-}
-
-} // namespace
 
 // Runs once for every screen configuration ctest gives it.
 class TestPalette : public QObject {

@@ -1,3 +1,4 @@
+#include "controlarray.h"
 #include "detailsfields.h"
 #include "detailsfile.h"
 #include "fonts.h"
@@ -20,16 +21,6 @@
 #include <QTest>
 
 namespace {
-
-// One control of a control array: the one whose "index" property is index.
-template <class T>
-T *arrayItem(QWidget *form, const char *name, int index)
-{
-    for (T *item : form->findChildren<T *>(QString::fromLatin1(name)))
-        if (item->property("index").toInt() == index)
-            return item;
-    return nullptr;
-}
 
 QRect twipsRect(double left, double top, double width, double height)
 {

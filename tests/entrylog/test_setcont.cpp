@@ -1,3 +1,4 @@
+#include "controlarray.h"
 #include "entrylogmessages.h"
 #include "entryrecord.h"
 #include "fonts.h"
@@ -32,10 +33,7 @@ QPlainTextEdit *text3(QWidget *editor)
 
 QRadioButton *option1(QWidget *editor, int index)
 {
-    for (auto *option : editor->findChildren<QRadioButton *>(QStringLiteral("Option1")))
-        if (option->property("index").toInt() == index)
-            return option;
-    return nullptr;
+    return arrayItem<QRadioButton>(editor, "Option1", index);
 }
 
 } // namespace
