@@ -6,9 +6,19 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +111,81 @@ int rectDistance(const QRect &a, const QRect &b)
          + std::abs(a.height() - b.height());
 }
 
+// Waits for fd to be ready for events until the deadline; false on time out.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int left = deadline.isForever()
+                           ? AtSpiClient::CallTimeoutMs
+                           : int(std::clamp<qint64>(deadline.remainingTime(), 0, AtSpiClient::CallTimeoutMs));
+        const int n = ::poll(&p, 1, left);
+        if (n > 0)
+            return (p.revents & events) != 0;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Whether the bus daemon at a unix socket answers the first line of a
+// connection's handshake before the deadline. A stopped daemon still lets the
+// kernel queue the connection, so only an answer shows it is serving.
+bool UnixBusAnswers(const QByteArray &name, bool abstract, const QDeadlineTimer &deadline)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (name.isEmpty() || offset + std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) + (abstract ? 0 : 1));
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0
+        && !(errno == EINPROGRESS && waitFor(fd, POLLOUT, deadline)))
+        return false;  // no daemon there, or its queue of connections is full
+    const QByteArray hello = QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex() + "\r\n";
+    if (::send(fd, hello.constData(), std::size_t(hello.size()), MSG_NOSIGNAL) != hello.size())
+        return false;
+    char answer[64];
+    return waitFor(fd, POLLIN, deadline) && ::recv(fd, answer, sizeof answer, 0) > 0;
+}
+
+// Whether the bus at a D-Bus address answers in time: false when none of its
+// unix sockets does; true for a transport this cannot try, left to QtDBus.
+bool BusAnswers(const QString &busAddress, const QDeadlineTimer &deadline)
+{
+    bool triable = false;
+    for (const QString &entry : busAddress.split(u';', Qt::SkipEmptyParts)) {
+        if (!entry.startsWith(QLatin1String("unix:")))
+            continue;
+        for (const QString &pair : entry.mid(5).split(u',')) {
+            const bool abstract = pair.startsWith(QLatin1String("abstract="));
+            if (!abstract && !pair.startsWith(QLatin1String("path=")))
+                continue;
+            triable = true;
+            const QByteArray name = QByteArray::fromPercentEncoding(pair.mid(pair.indexOf(u'=') + 1).toUtf8());
+            if (UnixBusAnswers(name, abstract, deadline))
+                return true;
+        }
+    }
+    return !triable;
+}
+
+// The session bus as libdbus finds it.
+QString SessionBusAddress()
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return address;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    return !runtime.isEmpty() && QFileInfo::exists(socket) ? QStringLiteral("unix:path=") + socket : QString();
+}
+
 } // namespace
 
 bool AtSpiObject::isNull() const
@@ -138,6 +223,9 @@ QString AtSpiClient::busAddress(const QDeadlineTimer &deadline) const
         if (!fromDisplay.isEmpty())
             return fromDisplay;
     }
+    // Connecting waits for the bus's welcome without a time limit of ours.
+    if (!BusAnswers(SessionBusAddress(), deadline))
+        return {};
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         return {};
@@ -159,7 +247,7 @@ bool AtSpiClient::connected(const QDeadlineTimer &deadline)
         m_connected = false;
     }
     const QString address = busAddress(deadline);
-    if (address.isEmpty())
+    if (address.isEmpty() || !BusAnswers(address, deadline))
         return false;
     const QDBusConnection bus = QDBusConnection::connectToBus(address, ConnectionName);
     if (!bus.isConnected()) {

@@ -31,7 +31,10 @@ struct AtSpiHit {
 
 // The few AT-SPI 2 calls a drop needs, made straight on the accessibility
 // bus with QtDBus so that every call has its own short timeout and nothing
-// listens to the bus's events between drops.
+// listens to the bus's events between drops. Connecting waits for the bus's
+// welcome with libdbus's own long timeout, so a bus behind a unix socket is
+// first tried by hand within the drop's time; one on any other transport is
+// not, and a bus that stops answering in between still holds the drop up.
 class AtSpiClient {
 public:
     // addressFromDisplay: the bus address a session publishes on its display,
