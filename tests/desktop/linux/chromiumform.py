@@ -1,6 +1,7 @@
 """Debian's Chromium showing the form page, read back over its DevTools pipe."""
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -12,7 +13,7 @@ FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "for
 class ChromiumForm:
     """One Chromium window (app mode, fresh profile) showing the form page."""
 
-    def __init__(self, env, x, y, width=480, height=260, accessibility=False):
+    def __init__(self, session, x, y, width=480, height=260, accessibility=False):
         self.profile = tempfile.mkdtemp(prefix="talvex-chromium-")
         to_chromium_r, self._to_chromium = os.pipe()
         self._from_chromium, from_chromium_w = os.pipe()
@@ -27,7 +28,7 @@ class ChromiumForm:
         ]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
-        env = dict(env)
+        env = dict(session.env)
         if accessibility:
             env["ACCESSIBILITY_ENABLED"] = "1"
 
@@ -38,15 +39,19 @@ class ChromiumForm:
             os.dup2(write_end, 4)
 
         # 3 and 4 are kept open by number: the copies made in the child land there.
-        self.process = subprocess.Popen(args, env=env, pass_fds=(3, 4, to_chromium_r, from_chromium_w),
-                                        preexec_fn=pipes_as_3_and_4,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = session.spawn_program(args, env=env, pass_fds=(3, 4, to_chromium_r, from_chromium_w),
+                                             preexec_fn=pipes_as_3_and_4,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_chromium_r)
         os.close(from_chromium_w)
         self._buffer = b""
         self._next_id = 0
         self._session = None
-        self._attach()
+        try:
+            self._attach()
+        except BaseException:
+            self.close()
+            raise
 
     # --- the DevTools protocol over the pipe: JSON messages ended by NUL ---
 
@@ -63,8 +68,11 @@ class ChromiumForm:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
                 return reply.get("result", {})
 
-    def _read(self):
+    def _read(self, timeout=30):
         while b"\0" not in self._buffer:
+            ready, _, _ = select.select([self._from_chromium], [], [], timeout)
+            if not ready:
+                raise RuntimeError("chromium did not answer over its DevTools pipe")
             chunk = os.read(self._from_chromium, 65536)
             if not chunk:
                 raise RuntimeError("chromium closed its DevTools pipe")

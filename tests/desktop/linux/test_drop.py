@@ -36,7 +36,7 @@ class DropScenarios:
             cls.palette = cls._keep(Palette(cls.session))
             cls.gtk = cls._keep(gtk_entry(cls.session, title="gtk", text="old", x=40, y=40))
             cls.qt = cls._keep(qt_line_edit(cls.session, "qt", "old", 40, 220))
-            cls.chromium = cls._keep(ChromiumForm(cls.session.env, 40, 400))
+            cls.chromium = cls._keep(ChromiumForm(cls.session, 40, 400))
             cls.chromium_window = wait_until(lambda: cls.session.window_of_pid(cls.chromium.process.pid),
                                              what="chromium's window")
         except BaseException:
