@@ -107,7 +107,7 @@ def main():
         programs.append(palette)
         entry = gtk_entry(session, title="bench", text="old", x=40, y=40, changes=changes_path)
         programs.append(entry)
-        chromium = ChromiumForm(session.env, 40, 400)
+        chromium = ChromiumForm(session, 40, 400)
         programs.append(chromium)
         chromium_window = wait_until(lambda: session.window_of_pid(chromium.process.pid), what="chromium")
         log = ChangeLog(changes_path)
