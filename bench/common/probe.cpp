@@ -1,4 +1,4 @@
-#include "probe.h"
+#include "common/probe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,15 +7,15 @@
 //
 //   bench_entrylog [sizes...]     (default: 10000 100000 1000000)
 
-#include "codepage932.h"
-#include "desktopservices.h"
-#include "entrylogfile.h"
-#include "entrylogwindows.h"
-#include "entryrecord.h"
-#include "fonts.h"
-#include "llist.h"
-#include "probe.h"
-#include "setcont.h"
+#include "desktop/codepage932.h"
+#include "desktop/desktopservices.h"
+#include "entrylog/entrylogfile.h"
+#include "entrylog/entrylogwindows.h"
+#include "entrylog/entryrecord.h"
+#include "desktop/fonts.h"
+#include "entrylog/llist.h"
+#include "common/probe.h"
+#include "entrylog/setcont.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

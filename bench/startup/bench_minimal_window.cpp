@@ -1,7 +1,7 @@
 // The baselines: the smallest Qt Widgets window program, watched the same
 // way; with BENCH_TEXT set it also shows one line of Japanese text, so that
 // font loading, which any window with text pays, is in the baseline too.
-#include "probe.h"
+#include "common/probe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The real program, watched by the benchmark probe.
-#include "probe.h"
-#include "talvexmain.h"
+#include "common/probe.h"
+#include "app/talvexmain.h"
 
 int main(int argc, char *argv[])
 {

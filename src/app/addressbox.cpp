@@ -1,4 +1,4 @@
-#include "addressbox.h"
+#include "app/addressbox.h"
 
 AddressBox::AddressBox(int index, QWidget *parent) : QCheckBox(parent), m_index(index)
 {

@@ -1,6 +1,6 @@
-#include "addressline.h"
+#include "app/addressline.h"
 
-#include "paletteview.h"
+#include "palette/paletteview.h"
 
 namespace {
 bool ticked(const PaletteView &palette, int part)

@@ -1,4 +1,4 @@
-#include "hotcorner.h"
+#include "app/hotcorner.h"
 
 #include "details/personaldetails.h"
 

@@ -1,4 +1,4 @@
-#include "talvexmain.h"
+#include "app/talvexmain.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,4 +1,4 @@
-#include "rowbutton.h"
+#include "app/rowbutton.h"
 
 #include <QDrag>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "rowdrag.h"
+#include "app/rowdrag.h"
 
-#include "desktopservices.h"
-#include "palettelayout.h"
-#include "paletteview.h"
+#include "desktop/desktopservices.h"
+#include "palette/palettelayout.h"
+#include "palette/paletteview.h"
 
 bool RowDrag::isInsidePalette(float rowLeft, float rowTop, float x, float y,
                               float outerWidth, float outerHeight)

@@ -1,13 +1,13 @@
-#include "talvex.h"
+#include "app/talvex.h"
 
-#include "addressbox.h"
-#include "addressline.h"
-#include "desktopservices.h"
+#include "app/addressbox.h"
+#include "app/addressline.h"
+#include "desktop/desktopservices.h"
 #include "details/personaldetails.h"
-#include "fonts.h"
-#include "hotcorner.h"
-#include "palettelayout.h"
-#include "rowbutton.h"
+#include "desktop/fonts.h"
+#include "app/hotcorner.h"
+#include "palette/palettelayout.h"
+#include "app/rowbutton.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

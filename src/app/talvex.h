@@ -1,8 +1,8 @@
 #pragma once
 
-#include "paletteview.h"
-#include "rowdrag.h"
-#include "twips.h"
+#include "palette/paletteview.h"
+#include "app/rowdrag.h"
+#include "desktop/twips.h"
 
 #include <QMainWindow>
 #include <QMargins>

@@ -1,10 +1,10 @@
-#include "talvexmain.h"
+#include "app/talvexmain.h"
 
-#include "fonts.h"
-#include "platformwindows.h"
-#include "qtdesktopservices.h"
-#include "talvex.h"
-#include "talvexprogram.h"
+#include "desktop/fonts.h"
+#include "desktop/platformwindows.h"
+#include "desktop/qtdesktopservices.h"
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
-#include "talvexprogram.h"
+#include "app/talvexprogram.h"
 
-#include "addressline.h"
+#include "app/addressline.h"
 #include "details/detailsfile.h"
 #include "details/talve2.h"
-#include "entrylogwindows.h"
-#include "helpmenu.h"
-#include "talvex.h"
+#include "entrylog/entrylogwindows.h"
+#include "help/helpmenu.h"
+#include "app/talvex.h"
 
 TalvexProgram::TalvexProgram(DesktopServices &desktop, QObject *parent)
     : QObject(parent), m_desktop(desktop)

@@ -1,7 +1,7 @@
-#include "centreonscreen.h"
+#include "desktop/centreonscreen.h"
 
-#include "desktopservices.h"
-#include "twips.h"
+#include "desktop/desktopservices.h"
+#include "desktop/twips.h"
 
 #include <QWidget>
 

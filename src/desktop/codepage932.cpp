@@ -1,4 +1,4 @@
-#include "codepage932.h"
+#include "desktop/codepage932.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

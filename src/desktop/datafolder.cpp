@@ -1,6 +1,6 @@
-#include "datafolder.h"
+#include "desktop/datafolder.h"
 
-#include "desktopservices.h"
+#include "desktop/desktopservices.h"
 
 #include <QDir>
 #include <QFileInfo>

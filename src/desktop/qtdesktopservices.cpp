@@ -1,6 +1,6 @@
-#include "qtdesktopservices.h"
+#include "desktop/qtdesktopservices.h"
 
-#include "platformwindows.h"
+#include "desktop/platformwindows.h"
 
 #include <QApplication>
 #include <QClipboard>

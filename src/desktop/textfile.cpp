@@ -1,6 +1,6 @@
-#include "textfile.h"
+#include "desktop/textfile.h"
 
-#include "codepage932.h"
+#include "desktop/codepage932.h"
 
 #include <QFile>
 #include <QSaveFile>

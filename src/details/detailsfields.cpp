@@ -1,8 +1,8 @@
-#include "detailsfields.h"
+#include "details/detailsfields.h"
 
-#include "app/paletteview.h"
-#include "codepage932.h"
-#include "personaldetails.h"
+#include "palette/paletteview.h"
+#include "desktop/codepage932.h"
+#include "details/personaldetails.h"
 
 #include <array>
 

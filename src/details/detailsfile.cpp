@@ -1,12 +1,12 @@
-#include "detailsfile.h"
+#include "details/detailsfile.h"
 
-#include "app/paletteview.h"
-#include "datafolder.h"
-#include "desktopservices.h"
-#include "detailsfields.h"
-#include "detailsflag.h"
-#include "personaldetails.h"
-#include "textfile.h"
+#include "palette/paletteview.h"
+#include "desktop/datafolder.h"
+#include "desktop/desktopservices.h"
+#include "details/detailsfields.h"
+#include "details/detailsflag.h"
+#include "details/personaldetails.h"
+#include "desktop/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

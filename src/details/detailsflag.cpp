@@ -1,6 +1,6 @@
-#include "detailsflag.h"
+#include "details/detailsflag.h"
 
-#include "app/paletteview.h"
+#include "palette/paletteview.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "talve2.h"
+#include "details/talve2.h"
 
-#include "app/paletteview.h"
-#include "centreonscreen.h"
-#include "desktopservices.h"
-#include "detailsfields.h"
-#include "detailsfile.h"
-#include "fonts.h"
-#include "talve2layout.h"
+#include "palette/paletteview.h"
+#include "desktop/centreonscreen.h"
+#include "desktop/desktopservices.h"
+#include "details/detailsfields.h"
+#include "details/detailsfile.h"
+#include "desktop/fonts.h"
+#include "details/talve2layout.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

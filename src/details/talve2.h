@@ -1,7 +1,7 @@
 #pragma once
 
-#include "personaldetails.h"
-#include "twips.h"
+#include "details/personaldetails.h"
+#include "desktop/twips.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "columnstops.h"
+#include "entrylog/columnstops.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "entryeditor.h"
+#include "entrylog/entryeditor.h"
 
 namespace EntryEditor {
 

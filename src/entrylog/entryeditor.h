@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entryrecord.h"
+#include "entrylog/entryrecord.h"
 
 #include <QDate>
 #include <QString>

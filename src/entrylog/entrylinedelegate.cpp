@@ -1,4 +1,4 @@
-#include "entrylinedelegate.h"
+#include "entrylog/entrylinedelegate.h"
 
 #include <QApplication>
 #include <QPainter>

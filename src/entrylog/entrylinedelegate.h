@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columnstops.h"
+#include "entrylog/columnstops.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "entrylistview.h"
+#include "entrylog/entrylistview.h"
 
 #include <QPainter>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "entrylog.h"
+#include "entrylog/entrylog.h"
 
 #include <algorithm>
 

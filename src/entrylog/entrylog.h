@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrytotals.h"
+#include "entrylog/entrytotals.h"
 
 #include <QString>
 #include <QStringList>

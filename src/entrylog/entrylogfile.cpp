@@ -1,6 +1,6 @@
-#include "entrylogfile.h"
+#include "entrylog/entrylogfile.h"
 
-#include "datafolder.h"
+#include "desktop/datafolder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textfile.h"
+#include "desktop/textfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "entrylogmodel.h"
+#include "entrylog/entrylogmodel.h"
 
 void EntryLogModel::assign(QStringList lines)
 {

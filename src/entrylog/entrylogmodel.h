@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog.h"
+#include "entrylog/entrylog.h"
 
 #include <QAbstractListModel>
 

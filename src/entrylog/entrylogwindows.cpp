@@ -1,7 +1,7 @@
-#include "entrylogwindows.h"
+#include "entrylog/entrylogwindows.h"
 
-#include "llist.h"
-#include "setcont.h"
+#include "entrylog/llist.h"
+#include "entrylog/setcont.h"
 
 EntryLogWindows::EntryLogWindows(DesktopServices &desktop, QObject *parent) : QObject(parent), m_desktop(desktop)
 {

@@ -1,4 +1,4 @@
-#include "entryrecord.h"
+#include "entrylog/entryrecord.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "entrytotals.h"
+#include "entrylog/entrytotals.h"
 
-#include "entryrecord.h"
+#include "entrylog/entryrecord.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
-#include "llist.h"
+#include "entrylog/llist.h"
 
-#include "centreonscreen.h"
-#include "desktopservices.h"
-#include "entrylinedelegate.h"
-#include "entrylistview.h"
-#include "entrylogfile.h"
-#include "entrylogmessages.h"
-#include "entrylogwindows.h"
-#include "fonts.h"
-#include "formsetup.h"
-#include "llistlayout.h"
-#include "sizerule.h"
+#include "desktop/centreonscreen.h"
+#include "desktop/desktopservices.h"
+#include "entrylog/entrylinedelegate.h"
+#include "entrylog/entrylistview.h"
+#include "entrylog/entrylogfile.h"
+#include "entrylog/entrylogmessages.h"
+#include "entrylog/entrylogwindows.h"
+#include "desktop/fonts.h"
+#include "desktop/formsetup.h"
+#include "entrylog/llistlayout.h"
+#include "entrylog/sizerule.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entrylog.h"
-#include "entrylogmodel.h"
-#include "twips.h"
+#include "entrylog/entrylog.h"
+#include "entrylog/entrylogmodel.h"
+#include "desktop/twips.h"
 
 #include <QDialog>
 #include <QMargins>

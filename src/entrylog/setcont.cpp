@@ -1,14 +1,14 @@
-#include "setcont.h"
+#include "entrylog/setcont.h"
 
-#include "centreonscreen.h"
-#include "codepage932.h"
-#include "desktopservices.h"
-#include "entrylogmessages.h"
-#include "entrylogwindows.h"
-#include "fonts.h"
-#include "formsetup.h"
-#include "llist.h"
-#include "setcontlayout.h"
+#include "desktop/centreonscreen.h"
+#include "desktop/codepage932.h"
+#include "desktop/desktopservices.h"
+#include "entrylog/entrylogmessages.h"
+#include "entrylog/entrylogwindows.h"
+#include "desktop/fonts.h"
+#include "desktop/formsetup.h"
+#include "entrylog/llist.h"
+#include "entrylog/setcontlayout.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

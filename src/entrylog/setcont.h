@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entryeditor.h"
-#include "entrylog.h"
-#include "twips.h"
+#include "entrylog/entryeditor.h"
+#include "entrylog/entrylog.h"
+#include "desktop/twips.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "sizerule.h"
+#include "entrylog/sizerule.h"
 
 namespace LogSizeRule {
 

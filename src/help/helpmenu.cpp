@@ -1,7 +1,7 @@
-#include "helpmenu.h"
+#include "help/helpmenu.h"
 
-#include "helps.h"
-#include "versiontext.h"
+#include "help/helps.h"
+#include "help/versiontext.h"
 
 HelpMenu::HelpMenu(DesktopServices &desktop) : m_desktop(desktop)
 {

@@ -1,11 +1,11 @@
-#include "helps.h"
+#include "help/helps.h"
 
-#include "centreonscreen.h"
-#include "desktopservices.h"
-#include "fonts.h"
-#include "formsetup.h"
-#include "helplayout.h"
-#include "helptext.h"
+#include "desktop/centreonscreen.h"
+#include "desktop/desktopservices.h"
+#include "desktop/fonts.h"
+#include "desktop/formsetup.h"
+#include "help/helplayout.h"
+#include "help/helptext.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

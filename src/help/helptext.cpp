@@ -1,4 +1,4 @@
-#include "helptext.h"
+#include "help/helptext.h"
 
 // The leading blanks are ideographic spaces (U+3000); the two blanks after
 // "TALVEX.DB" are ASCII, so that the colons line up in a fixed-pitch font.

@@ -1,6 +1,6 @@
-#include "versiontext.h"
+#include "help/versiontext.h"
 
-#include "desktopservices.h"
+#include "desktop/desktopservices.h"
 
 QString VersionText()
 {

@@ -1,7 +1,7 @@
-#include "fonts.h"
-#include "recordingdesktopservices.h"
-#include "talvex.h"
-#include "talvexprogram.h"
+#include "desktop/fonts.h"
+#include "support/recordingdesktopservices.h"
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "addressline.h"
-#include "memorypalette.h"
+#include "app/addressline.h"
+#include "support/memorypalette.h"
 
 #include <QTest>
 

@@ -1,14 +1,14 @@
 #include "details/personaldetails.h"
-#include "hotcorner.h"
-#include "recordingdesktopservices.h"
-#include "talvex.h"
+#include "app/hotcorner.h"
+#include "support/recordingdesktopservices.h"
+#include "app/talvex.h"
 
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
 
-#include "qtdesktopservices.h"
-#include "platformwindows.h"
+#include "desktop/qtdesktopservices.h"
+#include "desktop/platformwindows.h"
 
 class TestHotCorner : public QObject {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "controlarray.h"
+#include "support/controlarray.h"
 #include "details/personaldetails.h"
-#include "fonts.h"
-#include "palettelayout.h"
-#include "recordingdesktopservices.h"
-#include "talvex.h"
+#include "desktop/fonts.h"
+#include "palette/palettelayout.h"
+#include "support/recordingdesktopservices.h"
+#include "app/talvex.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "memorypalette.h"
-#include "palettelayout.h"
-#include "recordingdesktopservices.h"
-#include "rowdrag.h"
+#include "support/memorypalette.h"
+#include "palette/palettelayout.h"
+#include "support/recordingdesktopservices.h"
+#include "app/rowdrag.h"
 
 #include <QTest>
 

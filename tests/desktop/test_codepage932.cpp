@@ -1,6 +1,6 @@
-#include "codepage932.h"
-#include "readonlyfolder.h"
-#include "textfile.h"
+#include "desktop/codepage932.h"
+#include "support/readonlyfolder.h"
+#include "desktop/textfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "datafolder.h"
-#include "readonlyfolder.h"
-#include "recordingdesktopservices.h"
+#include "desktop/datafolder.h"
+#include "support/readonlyfolder.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -7,12 +7,12 @@
 //   cmake --build build-fuzz --target fuzz_detailsfile
 //   mkdir -p corpus && build-fuzz/tests/details/fuzz_detailsfile -max_total_time=300 \
 //       corpus tests/details/fuzz_seeds tests/details/fixtures
-#include "detailsfields.h"
-#include "detailsfile.h"
-#include "filebytes.h"
-#include "memorypalette.h"
-#include "personaldetails.h"
-#include "recordingdesktopservices.h"
+#include "details/detailsfields.h"
+#include "details/detailsfile.h"
+#include "support/filebytes.h"
+#include "support/memorypalette.h"
+#include "details/personaldetails.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
-#include "centreonscreen.h"
-#include "recordingdesktopservices.h"
+#include "desktop/centreonscreen.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QTest>
 #include <QWidget>

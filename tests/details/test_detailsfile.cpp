@@ -1,11 +1,11 @@
-#include "detailsfields.h"
-#include "filebytes.h"
-#include "detailsfile.h"
-#include "memorypalette.h"
-#include "personaldetails.h"
-#include "readonlyfolder.h"
-#include "recordingdesktopservices.h"
-#include "textfile.h"
+#include "details/detailsfields.h"
+#include "support/filebytes.h"
+#include "details/detailsfile.h"
+#include "support/memorypalette.h"
+#include "details/personaldetails.h"
+#include "support/readonlyfolder.h"
+#include "support/recordingdesktopservices.h"
+#include "desktop/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/paletteview.h"
-#include "detailsflag.h"
+#include "palette/paletteview.h"
+#include "details/detailsflag.h"
 
 #include <QTest>
 

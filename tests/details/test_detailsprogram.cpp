@@ -1,12 +1,12 @@
-#include "detailsfile.h"
-#include "filebytes.h"
-#include "fonts.h"
-#include "readonlyfolder.h"
-#include "recordingdesktopservices.h"
-#include "talve2.h"
-#include "talvex.h"
-#include "talvexprogram.h"
-#include "textfile.h"
+#include "details/detailsfile.h"
+#include "support/filebytes.h"
+#include "desktop/fonts.h"
+#include "support/readonlyfolder.h"
+#include "support/recordingdesktopservices.h"
+#include "details/talve2.h"
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
+#include "desktop/textfile.h"
 
 #include <QAction>
 #include <QApplication>

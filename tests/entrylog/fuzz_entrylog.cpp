@@ -7,10 +7,10 @@
 //   cmake --build build-fuzz --target fuzz_entrylog
 //   mkdir -p corpus && build-fuzz/tests/entrylog/fuzz_entrylog -max_total_time=300 \
 //       corpus tests/entrylog/fuzz_seeds
-#include "entrylog.h"
-#include "entrylogfile.h"
-#include "entryrecord.h"
-#include "filebytes.h"
+#include "entrylog/entrylog.h"
+#include "entrylog/entrylogfile.h"
+#include "entrylog/entryrecord.h"
+#include "support/filebytes.h"
 
 #include <QCoreApplication>
 #include <QFile>

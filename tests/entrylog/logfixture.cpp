@@ -1,9 +1,9 @@
 #include "logfixture.h"
 
-#include "entrylogfile.h"
-#include "entryrecord.h"
-#include "filebytes.h"
-#include "llist.h"
+#include "entrylog/entrylogfile.h"
+#include "entrylog/entryrecord.h"
+#include "support/filebytes.h"
+#include "entrylog/llist.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrylogwindows.h"
-#include "recordingdesktopservices.h"
+#include "entrylog/entrylogwindows.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

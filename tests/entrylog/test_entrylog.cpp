@@ -1,8 +1,8 @@
-#include "columnstops.h"
-#include "entrylog.h"
-#include "entrylogmodel.h"
-#include "entryrecord.h"
-#include "sizerule.h"
+#include "entrylog/columnstops.h"
+#include "entrylog/entrylog.h"
+#include "entrylog/entrylogmodel.h"
+#include "entrylog/entryrecord.h"
+#include "entrylog/sizerule.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

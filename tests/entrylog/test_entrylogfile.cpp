@@ -1,8 +1,8 @@
-#include "entrylogfile.h"
-#include "entryrecord.h"
-#include "filebytes.h"
-#include "readonlyfolder.h"
-#include "recordingdesktopservices.h"
+#include "entrylog/entrylogfile.h"
+#include "entrylog/entryrecord.h"
+#include "support/filebytes.h"
+#include "support/readonlyfolder.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QDir>
 #include <QFile>

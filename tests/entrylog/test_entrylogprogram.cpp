@@ -1,11 +1,11 @@
-#include "entrylogwindows.h"
-#include "entryrecord.h"
-#include "fonts.h"
-#include "llist.h"
+#include "entrylog/entrylogwindows.h"
+#include "entrylog/entryrecord.h"
+#include "desktop/fonts.h"
+#include "entrylog/llist.h"
 #include "logfixture.h"
-#include "setcont.h"
-#include "talvex.h"
-#include "talvexprogram.h"
+#include "entrylog/setcont.h"
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
 
 #include <QAction>
 #include <QApplication>

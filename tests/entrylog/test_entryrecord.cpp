@@ -1,6 +1,6 @@
-#include "entryeditor.h"
-#include "entryrecord.h"
-#include "entrytotals.h"
+#include "entrylog/entryeditor.h"
+#include "entrylog/entryrecord.h"
+#include "entrylog/entrytotals.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "entrylinedelegate.h"
-#include "entrylogmessages.h"
-#include "fonts.h"
-#include "llist.h"
+#include "entrylog/entrylinedelegate.h"
+#include "entrylog/entrylogmessages.h"
+#include "desktop/fonts.h"
+#include "entrylog/llist.h"
 #include "logfixture.h"
-#include "readonlyfolder.h"
-#include "setcont.h"
+#include "support/readonlyfolder.h"
+#include "entrylog/setcont.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "controlarray.h"
-#include "entrylogmessages.h"
-#include "entryrecord.h"
-#include "fonts.h"
-#include "llist.h"
+#include "support/controlarray.h"
+#include "entrylog/entrylogmessages.h"
+#include "entrylog/entryrecord.h"
+#include "desktop/fonts.h"
+#include "entrylog/llist.h"
 #include "logfixture.h"
-#include "setcont.h"
+#include "entrylog/setcont.h"
 
 #include <QButtonGroup>
 #include <QLabel>

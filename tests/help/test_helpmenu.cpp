@@ -1,9 +1,9 @@
-#include "fonts.h"
-#include "helps.h"
-#include "recordingdesktopservices.h"
-#include "talvex.h"
-#include "talvexprogram.h"
-#include "versiontext.h"
+#include "desktop/fonts.h"
+#include "help/helps.h"
+#include "support/recordingdesktopservices.h"
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
+#include "help/versiontext.h"
 
 #include <QAction>
 #include <QApplication>

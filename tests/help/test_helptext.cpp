@@ -1,7 +1,7 @@
-#include "helptext.h"
-#include "versiontext.h"
+#include "help/helptext.h"
+#include "help/versiontext.h"
 
-#include "recordingdesktopservices.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "fonts.h"
-#include "helplayout.h"
-#include "helpmenu.h"
-#include "helps.h"
-#include "helptext.h"
-#include "recordingdesktopservices.h"
+#include "desktop/fonts.h"
+#include "help/helplayout.h"
+#include "help/helpmenu.h"
+#include "help/helps.h"
+#include "help/helptext.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/palettelayout.h"
-#include "app/paletteview.h"
+#include "palette/palettelayout.h"
+#include "palette/paletteview.h"
 
 #include <QStringList>
 

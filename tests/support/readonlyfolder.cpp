@@ -1,4 +1,4 @@
-#include "readonlyfolder.h"
+#include "support/readonlyfolder.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "recordingdesktopservices.h"
+#include "support/recordingdesktopservices.h"
 
 QStringList RecordingDesktopServices::operations() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktopservices.h"
+#include "desktop/desktopservices.h"
 
 #include <QImage>
 #include <QList>

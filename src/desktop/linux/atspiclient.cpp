@@ -1,4 +1,4 @@
-#include "atspiclient.h"
+#include "desktop/linux/atspiclient.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "droproute.h"
+#include "desktop/linux/droproute.h"
 
 DropRoute ChooseDropRoute(const DropFacts &facts)
 {

@@ -1,5 +1,5 @@
-#include "null/nullplatformwindows.h"
-#include "x11platformwindows.h"
+#include "desktop/null/nullplatformwindows.h"
+#include "desktop/linux/x11platformwindows.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -1,4 +1,4 @@
-#include "x11display.h"
+#include "desktop/linux/x11display.h"
 
 #include <cstdlib>
 #include <cstring>

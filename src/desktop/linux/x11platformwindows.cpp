@@ -1,4 +1,4 @@
-#include "x11platformwindows.h"
+#include "desktop/linux/x11platformwindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

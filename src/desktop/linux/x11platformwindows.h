@@ -1,13 +1,13 @@
 #pragma once
 
-#include "atspiclient.h"
-#include "droproute.h"
-#include "platformwindows.h"
-#include "x11display.h"
-#include "x11privateconnection.h"
-#include "x11raise.h"
-#include "x11windowat.h"
-#include "xtestfill.h"
+#include "desktop/linux/atspiclient.h"
+#include "desktop/linux/droproute.h"
+#include "desktop/platformwindows.h"
+#include "desktop/linux/x11display.h"
+#include "desktop/linux/x11privateconnection.h"
+#include "desktop/linux/x11raise.h"
+#include "desktop/linux/x11windowat.h"
+#include "desktop/linux/xtestfill.h"
 
 #include <optional>
 

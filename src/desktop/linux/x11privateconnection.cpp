@@ -1,4 +1,4 @@
-#include "x11privateconnection.h"
+#include "desktop/linux/x11privateconnection.h"
 
 #include <cstdlib>
 

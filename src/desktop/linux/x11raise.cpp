@@ -1,4 +1,4 @@
-#include "x11raise.h"
+#include "desktop/linux/x11raise.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11display.h"
+#include "desktop/linux/x11display.h"
 
 // Puts a top-level window above the others without giving it the focus and
 // without keeping it on top: through the window manager where one runs (as a

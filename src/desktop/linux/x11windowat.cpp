@@ -1,4 +1,4 @@
-#include "x11windowat.h"
+#include "desktop/linux/x11windowat.h"
 
 #include <deque>
 

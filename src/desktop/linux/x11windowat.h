@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11display.h"
+#include "desktop/linux/x11display.h"
 
 // What lies under a screen point, as the X server stacks it.
 struct X11WindowAt {

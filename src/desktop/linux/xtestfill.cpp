@@ -1,4 +1,4 @@
-#include "xtestfill.h"
+#include "desktop/linux/xtestfill.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11windowat.h"
+#include "desktop/linux/x11windowat.h"
 
 #include <optional>
 

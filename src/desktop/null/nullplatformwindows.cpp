@@ -1,4 +1,4 @@
-#include "nullplatformwindows.h"
+#include "desktop/null/nullplatformwindows.h"
 
 std::unique_ptr<PlatformWindows> CreatePlatformWindows()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platformwindows.h"
+#include "desktop/platformwindows.h"
 
 // For where a program may not read the pointer outside its own windows or
 // reach another program's: Qt's offscreen and minimal platforms, Wayland,

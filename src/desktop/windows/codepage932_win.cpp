@@ -1,6 +1,6 @@
-#include "codepage932.h"
+#include "desktop/codepage932.h"
 
-#include "windows/cp932win.h"
+#include "desktop/windows/cp932win.h"
 
 // Windows builds of Qt often come without ICU, so the data-file codec goes
 // through the system's own code page 932 tables instead.

@@ -1,4 +1,4 @@
-#include "cp932win.h"
+#include "desktop/windows/cp932win.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,4 +1,4 @@
-#include "user32layer.h"
+#include "desktop/windows/user32layer.h"
 
 namespace User32 {
 

@@ -1,6 +1,6 @@
-#include "platformwindows.h"
+#include "desktop/platformwindows.h"
 
-#include "windows/user32layer.h"
+#include "desktop/windows/user32layer.h"
 
 #include <QWidget>
 

@@ -11,7 +11,7 @@ from desktopsession import wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
-LAYOUT = os.path.join(SOURCE, "src", "app", "palettelayout.h")
+LAYOUT = os.path.join(SOURCE, "src", "palette", "palettelayout.h")
 
 
 class FieldProgram:

@@ -1,4 +1,4 @@
-#include "linux/droproute.h"
+#include "desktop/linux/droproute.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platformwindows.h"
+#include "desktop/platformwindows.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "check.h"
-#include "cp932win.h"
+#include "desktop/windows/cp932win.h"
 
 #include <optional>
 #include <string>

@@ -30,7 +30,7 @@ sources=(
 build() {
     local triple=$1 bits=$2
     "$triple-windres" "$src/resources/windows/talvex.rc" -O coff -o "$work/talvex$bits.res.o"
-    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src/desktop/windows" \
+    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src" \
         "${sources[@]}" "$work/talvex$bits.res.o" -o "$work/windows_tests$bits.exe" -luser32 -lversion
 }
 

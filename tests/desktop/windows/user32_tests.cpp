@@ -1,5 +1,5 @@
 #include "check.h"
-#include "user32layer.h"
+#include "desktop/windows/user32layer.h"
 
 #include <cstdint>
 #include <cstdio>
