@@ -59,6 +59,8 @@ protected:
 private:
     void startStay()
     {
+        std::printf("stay-start-ns %lld\n", monotonicNs());
+        std::fflush(stdout);
         m_start = usage();
         m_clock.start();
         QTimer::singleShot(envMs("BENCH_STAY_MS", 1000), this, &Probe::finish);
@@ -68,6 +70,7 @@ private:
     {
         const Usage end = usage();
         const double seconds = m_clock.nsecsElapsed() / 1e9;
+        std::printf("stay-end-ns %lld\n", monotonicNs());
         std::printf("rss-kib %ld\n", ProcStatusField("VmRSS"));
         std::printf("rss-anon-kib %ld\n", ProcStatusField("RssAnon"));
         std::printf("stay-seconds %.3f\n", seconds);

@@ -1,9 +1,11 @@
-// The baselines: the smallest Qt Widgets window program, watched the same
-// way; with BENCH_TEXT set it also shows one line of Japanese text, so that
-// font loading, which any window with text pays, is in the baseline too.
+// The floors: the smallest Qt Widgets window program, watched the same way;
+// with BENCH_TEXT set it also shows one line of Japanese text in the font the
+// palette's rows use, so that loading that font, which any window with such
+// text pays, is in the floor too.
 #include "common/probe.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,6 +17,9 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("minimal"));
     window.resize(181, 450);
     if (qEnvironmentVariableIsSet("BENCH_TEXT")) {
+        QFont font(QStringLiteral("IPAGothic"));
+        font.setPointSizeF(12);
+        window.setFont(font);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(new QLabel(QStringLiteral("山田　花子"), &window));
     }

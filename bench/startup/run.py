@@ -1,38 +1,57 @@
-#!/usr/bin/env python3
-"""Start-up benchmark: time from process start to the palette's first paint,
-and memory at rest, against a minimal Qt Widgets window in the same run.
+#!/usr/bin/python3
+"""Start-up benchmark: time from spawning a program to its first pixels on
+the screen (the X server's Damage report on its window), and memory at rest,
+for the palette with a real 23-line talvex.dat and for the floors, minimal
+Qt windows with and without one Japanese label in the palette's font, in the
+same run, interleaved. Every program runs from its own copy in a fresh folder.
 
-    python3 bench/startup/run.py [build-dir] [runs]
+    /usr/bin/python3 bench/startup/run.py [build-dir] [runs]
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "common"))
-from benchlib import median, run_probe, xvfb  # noqa: E402
+from benchlib import DamageWatch, median, private_copy, run_probe, spread, write_details, xvfb  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-minimal = os.path.join(build, "bench", "bench_minimal_window")
-programs = {"talvex": (os.path.join(build, "bench", "bench_talvex"), {}),
-            "minimal": (minimal, {}),
-            "minimal with text": (minimal, {"BENCH_TEXT": "1"})}
+bench = os.path.join(build, "bench")
+programs = {"talvex": (os.path.join(bench, "bench_talvex"), {}),
+            "minimal window": (os.path.join(bench, "bench_minimal_window"), {}),
+            "window with one Japanese label": (os.path.join(bench, "bench_minimal_window"), {"BENCH_TEXT": "1"})}
+FLOOR = "window with one Japanese label"
 
 results = {name: [] for name in programs}
-with xvfb() as display:
-    for _ in range(runs):
-        for name, (binary, env) in programs.items():  # interleaved: all see the same machine
-            results[name].append(run_probe(binary, display, env))
+with xvfb() as server:
+    pixels = DamageWatch(server.display)
+    copies = {}
+    with private_copy(programs["talvex"][0]) as talvex, private_copy(programs[FLOOR][0]) as minimal:
+        for _ in range(runs):
+            for name, (_, env) in programs.items():  # interleaved: all see the same machine
+                binary = talvex if name == "talvex" else minimal
+                if name == "talvex":
+                    write_details(os.path.dirname(talvex))
+                results[name].append(run_probe(binary, server.display, env, pixels=pixels))
 
-startup = {n: median([r["startup-ms"] for r in rs]) for n, rs in results.items()}
-rss = {n: median([r["rss-kib"] for r in rs]) / 1024 for n, rs in results.items()}
-anon = {n: median([r["rss-anon-kib"] for r in rs]) / 1024 for n, rs in results.items()}
-print(f"runs: {runs} each, medians")
-for baseline in ("minimal", "minimal with text"):
-    print(f"against the {baseline} window:")
-    print(f"  start to first paint: talvex {startup['talvex']:.1f} ms, baseline {startup[baseline]:.1f} ms, "
-          f"ratio {startup['talvex'] / startup[baseline]:.2f} (goal <= 1.25)")
-    print(f"  memory at rest: talvex {rss['talvex']:.1f} MiB, baseline {rss[baseline]:.1f} MiB, "
-          f"difference {rss['talvex'] - rss[baseline]:+.1f} MiB (goal <= 10)")
-    print(f"    of which the program's own (anonymous) memory: talvex {anon['talvex']:.1f} MiB, "
-          f"baseline {anon[baseline]:.1f} MiB, difference {anon['talvex'] - anon[baseline]:+.1f} MiB; "
-          f"the rest is shared read-only pages of fonts, tables and libraries")
+
+def figure(name, key, scale=1.0):
+    values = [r[key] / scale for r in results[name]]
+    return median(values), spread(values)
+
+
+print(f"runs: {runs} each, interleaved; median (lowest-highest)")
+for name in programs:
+    ms, (lo, hi) = figure(name, "startup-ms")
+    paint, _ = figure(name, "paint-event-ms")
+    rss, _ = figure(name, "rss-kib", 1024)
+    anon, _ = figure(name, "rss-anon-kib", 1024)
+    print(f"  {name:32s} first pixels {ms:6.1f} ms ({lo:.1f}-{hi:.1f}), paint event at {paint:6.1f} ms, "
+          f"RSS {rss:5.1f} MiB, anonymous {anon:5.1f} MiB")
+talvex_ms = figure("talvex", "startup-ms")[0]
+talvex_rss = figure("talvex", "rss-kib", 1024)[0]
+for floor in ("minimal window", FLOOR):
+    ms = figure(floor, "startup-ms")[0]
+    rss = figure(floor, "rss-kib", 1024)[0]
+    goal = "   goal <= 1.15" if floor == FLOOR else ""
+    print(f"against the {floor}: start to first pixels x{talvex_ms / ms:.2f}{goal}; "
+          f"memory at rest {talvex_rss - rss:+.1f} MiB{'   goal <= +6 MiB' if floor == FLOOR else ''}")
