@@ -1,11 +1,16 @@
-// The entry log at 10 000, 100 000 and 1 000 000 entries: opening the log
-// window until its list is painted, RefreshTotals, adding one entry through
-// the editor, and the memory the open window holds. Each figure is printed
-// with its ratio to the bare cost of the same work in plain C++ (reading,
-// decoding and sorting the file; counting; a sorted insert) measured in the
-// same run.
+// The entry log from 1 000 to 1 000 000 entries. The first open of the log
+// window, until its list is painted, is timed in fresh processes (several
+// runs, interleaved, each with its own copy of the file), against two floors
+// measured the same way in the same run: the tightest plain C++ read, decode
+// and sort, and a minimal Qt window that shows the same lines in a QListView,
+// window creation included. Then, in one process, RefreshTotals, adding one
+// entry through the editor, closing (which saves) and the memory the open
+// window holds, against bare C++ doing the same work.
 //
-//   bench_entrylog [sizes...]     (default: 10000 100000 1000000)
+//   bench_entrylog [--runs N] [sizes...]     (default: 5 runs; 1000 10000 100000 1000000)
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise
+// (under xvfb-run, QT_QPA_PLATFORM=xcb times real X windows).
 
 #include "desktop/codepage932.h"
 #include "desktop/desktopservices.h"
@@ -19,20 +24,31 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStringListModel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <functional>
+#include <iconv.h>
 #include <malloc.h>
+#include <map>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,35 +119,99 @@ QStringList generateLog(int count)
     return lines;
 }
 
-// The bare cost: the file read, decoded and sorted with nothing else.
+// The whole file, read with plain POSIX calls.
+std::string readWhole(const QString &path)
+{
+    std::string bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return bytes;
+    struct stat st {};
+    ::fstat(fd, &st);
+    bytes.resize(std::size_t(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
+    return bytes;
+}
+
+// Code page 932 to UTF-16 by glibc's iconv: no byte ever makes more than one
+// UTF-16 code unit, so the output needs no more units than there are bytes.
+std::u16string decodeByIconv(const std::string &bytes)
+{
+    std::u16string out(bytes.size(), u'\0');
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *to = reinterpret_cast<char *>(out.data());
+    std::size_t outLeft = out.size() * sizeof(char16_t);
+    iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft / sizeof(char16_t));
+    return out;
+}
+
+// The lines of text (CR LF, CR or LF), as views into it.
+std::vector<std::u16string_view> splitLines(std::u16string_view text)
+{
+    std::vector<std::u16string_view> lines;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        std::size_t eol = p;
+        while (eol < text.size() && text[eol] != u'\r' && text[eol] != u'\n')
+            ++eol;
+        lines.emplace_back(text.substr(p, eol - p));
+        p = eol + ((eol + 1 < text.size() && text[eol] == u'\r' && text[eol + 1] == u'\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+// The floor of opening: read, decode and sort, nothing else, by one of two
+// decoders (the faster of the two is the floor).
+double bareOpenMs(const QString &path, bool byIconv)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::string bytes = readWhole(path);
+    std::u16string iconvText;
+    QString ownText;
+    std::u16string_view text;
+    if (byIconv) {
+        iconvText = decodeByIconv(bytes);
+        text = iconvText;
+    } else {
+        ownText = CodePage932::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        text = std::u16string_view(reinterpret_cast<const char16_t *>(ownText.utf16()), std::size_t(ownText.size()));
+    }
+    std::vector<std::u16string_view> lines = splitLines(text);
+    std::sort(lines.begin(), lines.end());
+    const double ms = msSince(timer);
+    if (lines.size() == 1 && lines.front().empty())
+        std::printf("never\n");  // keeps the work from being optimised away
+    return ms;
+}
+
+// The bare cost of the work done on an open log: counting, a sorted insert.
 struct Bare {
-    double openMs = 0;
     double countMs = 0;
     double insertMs = 0;
 };
 
-Bare measureBare(const std::string &path, const QString &newLine)
+Bare measureBare(const QString &path, const QString &newLine)
 {
     Bare bare;
+    const QString text = CodePage932::decode(QByteArray::fromStdString(readWhole(path)));
     std::vector<std::u16string> lines;
-    {
-        QElapsedTimer timer;
-        timer.start();
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const QString text = CodePage932::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-        const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-        const char16_t *end = p + text.size();
-        while (p < end) {
-            const char16_t *eol = p;
-            while (eol < end && *eol != u'\r' && *eol != u'\n')
-                ++eol;
-            lines.emplace_back(p, eol);
-            p = eol + ((eol + 1 < end && eol[0] == u'\r' && eol[1] == u'\n') ? 2 : 1);
-        }
-        std::sort(lines.begin(), lines.end());
-        bare.openMs = msSince(timer);
-    }
+    for (std::u16string_view line : splitLines({reinterpret_cast<const char16_t *>(text.utf16()),
+                                                std::size_t(text.size())}))
+        lines.emplace_back(line);
+    std::sort(lines.begin(), lines.end());
     {
         std::vector<double> times;
         const std::u16string won = u"勝\u3000", lost = u"\u3000負", pending = u"－－";
@@ -214,7 +294,7 @@ Figures measure(BenchDesktop &desktop, int count)
     figures.fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
 
     malloc_trim(0);
-    figures.bare = measureBare(path.toStdString(),
+    figures.bare = measureBare(path,
                                ComposeRecord(u"95/06/15", u"--/--/--", ResultCode::Pending, u"ベンチ"));
 
     malloc_trim(0);
@@ -280,29 +360,139 @@ const char *verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-void report(const Figures &f, const Figures &first, double emptyWindowMb)
+// What the user has on the screen before opening the log: a window with
+// Japanese text in the program's font, painted. Every first open starts so.
+void warmUp(QWidget &palette)
 {
-    const double openRatio = f.openMs / f.bare.openMs;
-    const auto nlogn = [](const Figures &g) { return g.openMs / (g.count * std::log2(double(g.count))); };
+    palette.setFont(Fonts::font(Fonts::gothic(), 12));
+    auto *layout = new QVBoxLayout(&palette);
+    layout->addWidget(new QLabel(QStringLiteral("山田　花子"), &palette));
+    palette.show();
+    while (!palette.windowHandle() || !palette.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    palette.repaint();
+}
+
+// One first open in this fresh process, printed as "open-ms".
+int firstOpen(const QString &mode, const QString &folder)
+{
+    QWidget palette;
+    warmUp(palette);
+    const QString path = QDir(folder).filePath(QStringLiteral("talvex.db"));
+    double ms = 0;
+    if (mode == QLatin1String("bare-iconv") || mode == QLatin1String("bare-own")) {
+        ms = bareOpenMs(path, mode == QLatin1String("bare-iconv"));
+    } else if (mode == QLatin1String("listview")) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::string bytes = readWhole(path);
+        const QString text = CodePage932::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        QStringList lines;
+        for (std::u16string_view line : splitLines({reinterpret_cast<const char16_t *>(text.utf16()),
+                                                    std::size_t(text.size())}))
+            lines.append(QString::fromUtf16(line.data(), qsizetype(line.size())));
+        std::sort(lines.begin(), lines.end());
+        QStringListModel model(std::move(lines));
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setFont(Fonts::font(Fonts::gothic(), 9));
+        view.setModel(&model);
+        view.resize(640, 400);
+        view.show();
+        waitUntilPainted(&view, &view);
+        ms = msSince(timer);
+    } else {
+        BenchDesktop desktop;
+        desktop.folder = folder;
+        EntryLogWindows windows(desktop);
+        QElapsedTimer timer;
+        timer.start();
+        lList &log = windows.ShowLog();
+        waitUntilPainted(&log, log.findChild<QAbstractItemView *>(QStringLiteral("List1")));
+        ms = msSince(timer);
+    }
+    std::printf("open-ms %.3f\n", ms);
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// First opens of the file in folder by every mode, runs times, interleaved;
+// each run in a fresh process with its own copy of the file.
+std::map<QString, Spread> firstOpens(const QString &file, int runs)
+{
+    const QStringList modes{QStringLiteral("bare-iconv"), QStringLiteral("bare-own"), QStringLiteral("listview"),
+                            QStringLiteral("talvex")};
+    std::map<QString, std::vector<double>> times;
+    for (int run = 0; run < runs; ++run) {
+        for (const QString &mode : modes) {
+            QTemporaryDir folder;
+            QFile::copy(file, folder.filePath(QStringLiteral("talvex.db")));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--first-open"), mode, folder.path()});
+            child.waitForFinished(-1);
+            const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+            if (words.size() != 2 || words[0] != "open-ms") {
+                std::fprintf(stderr, "%s did not open the log\n", qPrintable(mode));
+                std::exit(1);
+            }
+            times[mode].push_back(words[1].toDouble());
+        }
+    }
+    std::map<QString, Spread> spreads;
+    for (const auto &[mode, values] : times)
+        spreads[mode] = spreadOf(values);
+    return spreads;
+}
+
+void report(const Figures &f, const std::map<QString, Spread> &first, int runs, double emptyWindowMb)
+{
+    const Spread &iconvOpen = first.at(QStringLiteral("bare-iconv"));
+    const Spread &ownOpen = first.at(QStringLiteral("bare-own"));
+    const Spread &list = first.at(QStringLiteral("listview"));
+    const Spread &talvex = first.at(QStringLiteral("talvex"));
+    const double bare = std::min(iconvOpen.median, ownOpen.median);
     const double entriesMb = f.heldMb - emptyWindowMb;  // the entries' own share
+    auto line = [](const char *name, const Spread &s) {
+        std::printf("    %-38s %9.1f ms  (%.1f-%.1f)\n", name, s.median, s.low, s.high);
+    };
     std::printf("\n%d entries: file %.1f MiB, decoded %.1f MiB\n", f.count, f.fileMb, f.decodedMb);
-    std::printf("  bare read, decode, sort        %10.1f ms\n", f.bare.openMs);
-    std::printf("  open the log window, painted   %10.1f ms   x%.2f bare        goal <= x3    %s\n", f.openMs,
-                openRatio, verdict(openRatio <= 3.0));
-    std::printf("    per n log n, against %7d  %10.2f\n", first.count, nlogn(f) / nlogn(first));
-    std::printf("  RefreshTotals                  %10.4f ms   x%.5f bare recount (%.2f ms)\n", f.refreshMs,
+    std::printf("  first open, until painted: median (lowest-highest) of %d fresh processes\n", runs);
+    line("floor: read, decode (iconv), sort", iconvOpen);
+    line("floor: read, decode (own table), sort", ownOpen);
+    line("floor: minimal QListView window", list);
+    line("the log window", talvex);
+    const double listRatio = talvex.median / list.median;
+    std::printf("    against the QListView window x%.2f   goal <= x1.5   %s\n", listRatio, verdict(listRatio <= 1.5));
+    std::printf("    against the bare read, decode, sort x%.2f", talvex.median / bare);
+    if (f.count >= 100000)
+        std::printf("   goal <= x3   %s", verdict(talvex.median / bare <= 3.0));
+    std::printf("\n  open again in the same process    %9.1f ms\n", f.openMs);
+    std::printf("  RefreshTotals                     %9.4f ms   x%.5f bare recount (%.2f ms)\n", f.refreshMs,
                 f.refreshMs / f.bare.countMs, f.bare.countMs);
-    std::printf("  full recount of the lines      %10.2f ms   x%.2f bare recount\n", f.recountMs,
+    std::printf("  full recount of the lines         %9.2f ms   x%.2f bare recount\n", f.recountMs,
                 f.recountMs / f.bare.countMs);
-    std::printf("  add one entry through Set      %10.3f ms   x%.1f bare sorted insert (%.3f ms)%s\n", f.addMs,
-                f.addMs / f.bare.insertMs, f.bare.insertMs,
-                f.count == 100000 ? (f.addMs < 5.0 ? "   goal < 5 ms  met" : "   goal < 5 ms  MISSED") : "");
-    std::printf("  close, saving the file         %10.1f ms\n", f.closeMs);
-    std::printf("  memory held while open         %10.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
-    std::printf("    less freed blocks kept by malloc %6.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
-    std::printf("    less an empty window's %.1f MiB %6.1f MiB  x%.2f decoded     goal < x3     %s\n", emptyWindowMb,
+    std::printf("  add one entry through Set         %9.3f ms   x%.1f bare sorted insert (%.3f ms)", f.addMs,
+                f.addMs / f.bare.insertMs, f.bare.insertMs);
+    if (f.count >= 100000)
+        std::printf("   goal < 5 ms   %s", verdict(f.addMs < 5.0));
+    std::printf("\n  close, saving the file            %9.1f ms\n", f.closeMs);
+    std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
+    std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
+    std::printf("    less an empty window's %.1f MiB %8.1f MiB  x%.2f decoded   goal < x3   %s\n", emptyWindowMb,
                 entriesMb, entriesMb / f.decodedMb, verdict(entriesMb / f.decodedMb < 3.0));
-    std::printf("  peak while opening             %10.1f MiB  x%.2f decoded\n", f.peakMb, f.peakMb / f.decodedMb);
+    std::printf("  peak while opening                %9.1f MiB  x%.2f decoded\n", f.peakMb, f.peakMb / f.decodedMb);
     std::fflush(stdout);
 }
 
@@ -312,24 +502,39 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notes about what it cannot do are not figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
     Fonts::installSubstitutes();
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("--first-open"))
+        return firstOpen(args[1], args[2]);
 
+    int runs = 5;
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else
+            sizes.push_back(args[i].toInt());
+    }
     if (sizes.empty())
-        sizes = {10000, 100000, 1000000};
+        sizes = {1000, 10000, 100000, 1000000};
 
     BenchDesktop desktop;
     // Fonts, styles and the first window's lazy set-up belong to the program
     // at rest, not to the log; an empty window's own memory is told apart.
     measure(desktop, 100);
     const double emptyWindowMb = measure(desktop, 0).heldMb;
-    std::vector<Figures> all;
     for (int size : sizes) {
-        all.push_back(measure(desktop, size));
-        report(all.back(), all.front(), emptyWindowMb);
+        QTemporaryDir master;
+        const QString file = master.filePath(QStringLiteral("talvex.db"));
+        writeGeneratedLog(file, size);
+        const std::map<QString, Spread> first = firstOpens(file, runs);
+        report(measure(desktop, size), first, runs, emptyWindowMb);
     }
     return 0;
 }
