@@ -1,14 +1,22 @@
 #!/usr/bin/python3
 """Drop latency: from the release of the mouse to the field holding the
 text, median and worst of N drops (50 by default) from the real palette onto
-a GTK 3 entry and onto a Chromium form field, against the bare AT-SPI call
-(EditableText.SetTextContents on the same GTK entry) made from this script
-in the same run. On a private Xvfb desktop with openbox, like the tests.
+a GTK 3 entry and onto a Chromium form field, each against its floor, its
+bare path made from this script in the same run:
+- onto GTK, the bare accessibility path: finding the field under the point
+  from the desktop (the application, then the object at the point), then
+  EditableText.SetTextContents;
+- onto Chromium, which takes the text by paste, a bare click on the field,
+  select-all and paste, with the row's text on the clipboard (a click on the
+  palette's row puts it there before the timing starts).
+On a private Xvfb desktop with openbox, like the tests; the palette runs from
+its own copy in a fresh folder.
 
     /usr/bin/python3 bench/drop/run.py [build-dir] [drops]
 """
 import json
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -59,18 +67,43 @@ class ChangeLog:
         return wait_until(find, timeout, interval=0.002, what="the entry to hold %r" % text)
 
 
-def accessible_entry(pid):
+def accessible_at(pid, point):
+    """The text field under point, found as a drop must find it: the
+    application of the window's process, then the deepest object there."""
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
-        if app and app.get_process_id() == pid:
-            stack = [app]
-            while stack:
-                node = stack.pop()
+        if not app or app.get_process_id() != pid:
+            continue
+        for j in range(app.get_child_count()):
+            node = app.get_child_at_index(j)
+            while node is not None:
                 if node.get_role() == Atspi.Role.TEXT:
                     return node
-                stack.extend(node.get_child_at_index(j) for j in range(node.get_child_count()))
+                node = Atspi.Component.get_accessible_at_point(node, point[0], point[1], Atspi.CoordType.SCREEN)
     raise SystemExit("the GTK entry is not on the accessibility bus")
+
+
+def keycode(session, name):
+    from Xlib import XK
+    return session.x.keysym_to_keycode(XK.string_to_keysym(name))
+
+
+def click_select_all_paste(session, window, point):
+    """A bare paste into the field at point: click, wait for the focus as any
+    sender of keys must, then Control+A, Control+V. Returns the wall clock
+    when the click was sent."""
+    control, a, v = (keycode(session, k) for k in ("Control_L", "a", "v"))
+    started = time.time()
+    xtest.fake_input(session.x, X.MotionNotify, x=point[0], y=point[1])
+    xtest.fake_input(session.x, X.ButtonPress, 1)
+    xtest.fake_input(session.x, X.ButtonRelease, 1)
+    session.x.sync()
+    wait_until(lambda: session.focus_in(window), 5, interval=0.001, what="the field's window to take the focus")
+    for code, down in ((control, True), (a, True), (a, False), (v, True), (v, False), (control, False)):
+        xtest.fake_input(session.x, X.KeyPress if down else X.KeyRelease, code)
+    session.x.sync()
+    return started
 
 
 def release(session):
@@ -88,11 +121,13 @@ def press_and_carry(session, start, end):
     time.sleep(0.05)
 
 
-def figures(name, values_ms, baseline_ms=None):
-    median, worst = statistics.median(values_ms), max(values_ms)
-    line = "%-34s median %7.1f ms   worst %7.1f ms" % (name, median, worst)
-    if baseline_ms:
-        line += "   median x%.1f of the bare call" % (median / baseline_ms)
+def figures(name, values_ms, floor_ms=None, goal=None):
+    median, best, worst = statistics.median(values_ms), min(values_ms), max(values_ms)
+    line = "%-42s median %7.1f ms   (%.1f-%.1f)" % (name, median, best, worst)
+    if floor_ms:
+        line += "   x%.2f of its floor" % (median / floor_ms)
+    if goal:
+        line += "   goal <= x%g   %s" % (goal, "met" if median / floor_ms <= goal else "MISSED")
     print(line, flush=True)
     return median
 
@@ -102,7 +137,11 @@ def main():
     programs = []
     changes_path = tempfile.mktemp(prefix="talvex-bench-changes-")
     open(changes_path, "w").close()
+    data = tempfile.mkdtemp(prefix="talvex-bench-")
     try:
+        private = os.path.join(data, "talvex")
+        shutil.copy2(os.environ["TALVEX_BINARY"], private)
+        os.environ["TALVEX_BINARY"] = private
         palette = Palette(session)
         programs.append(palette)
         entry = gtk_entry(session, title="bench", text="old", x=40, y=40, changes=changes_path)
@@ -112,14 +151,16 @@ def main():
         chromium_window = wait_until(lambda: session.window_of_pid(chromium.process.pid), what="chromium")
         log = ChangeLog(changes_path)
 
-        # The bare call, as a script makes it: the baseline.
+        # The bare accessibility path, as a script takes it: the GTK floor.
         os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-        accessible = accessible_entry(entry.process.pid)
         bare = []
         for i in range(drops):
             text = TEXTS[NAME if i % 2 else PHONE]
+            if i:  # the entry starts as "old"
+                entry.set_text("old")
+                log.when("old")
             started = time.monotonic()
-            Atspi.EditableText.set_text_contents(accessible, text)
+            Atspi.EditableText.set_text_contents(accessible_at(entry.process.pid, entry.centre()), text)
             bare.append((log.when(text) - started) * 1000)
 
         gtk = []
@@ -135,6 +176,24 @@ def main():
         left, top, width, height, inner_width, inner_height = chromium.field_rect_in_page("phone")
         x, y, w, h = session.rect(chromium_window)
         field = (x + w - inner_width + round(left + width / 2), y + h - inner_height + round(top + height / 2))
+
+        def field_holds(expected):
+            return wait_until(lambda: next((c[0] for c in chromium.evaluate("window.changes")
+                                            if c[2] == expected), None), 5, interval=0.005,
+                              what="chromium's field to hold %r" % expected)
+
+        # The bare paste, as a script makes it: the Chromium floor.
+        pasted = []
+        for i in range(drops):
+            row = NAME if i % 2 else PHONE
+            chromium.set_value("old", "phone")
+            chromium.evaluate("window.changes = []")
+            session.click(palette.row_point(row))  # the row's text on the clipboard
+            time.sleep(0.05)
+            started = click_select_all_paste(session, chromium_window, field)
+            pasted.append(field_holds(TEXTS[row]) - started * 1000)
+            time.sleep(0.05)
+
         web = []
         for i in range(drops):
             row = NAME if i % 2 else PHONE
@@ -142,23 +201,20 @@ def main():
             chromium.evaluate("window.changes = []")
             press_and_carry(session, palette.row_point(row), field)
             _, released = release(session)
-            expected = TEXTS[row]
-            stamp = wait_until(lambda: next((c[0] for c in chromium.evaluate("window.changes")
-                                             if c[2] == expected), None), 5, interval=0.005,
-                               what="chromium's field to hold %r" % expected)
-            web.append(stamp - released * 1000)
+            web.append(field_holds(TEXTS[row]) - released * 1000)
             time.sleep(0.05)
 
-        print("drop latency, release to the field holding the text, %d drops each:" % drops)
-        base = figures("bare AT-SPI call (script, GTK)", bare)
-        figures("palette drop onto GTK 3 entry", gtk, base)
-        figures("palette drop onto Chromium input", web, base)
-        print("goals: under 30 ms median onto GTK, under 150 ms onto Chromium")
+        print("drop latency, release to the field holding the text, %d drops each; median (best-worst):" % drops)
+        gtk_floor = figures("floor: look-up and SetTextContents (GTK)", bare)
+        figures("palette drop onto GTK 3 entry", gtk, gtk_floor, goal=3)
+        paste_floor = figures("floor: click, select-all, paste (Chromium)", pasted)
+        figures("palette drop onto Chromium input", web, paste_floor, goal=1.2)
     finally:
         for program in reversed(programs):
             program.close()
         session.stop()
         os.unlink(changes_path)
+        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":
