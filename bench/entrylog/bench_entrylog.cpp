@@ -62,6 +62,7 @@ public:
     WindowHandle WindowAtPoint(ScreenPoint) override { return {}; }
     void SetForeignWindowText(const WindowHandle &, const QString &) override {}
     void RaiseWithoutActivating(QWidget *) override {}
+    bool SystemDragCarriesDrop() override { return false; }
     QSizeF ScreenSizeTwips() override { return {1920 * 15.0, 1080 * 15.0}; }
     QPointF TwipsPerPixel() override { return {15.0, 15.0}; }
     void SetDragPointer(const QImage &) override {}

@@ -1,7 +1,6 @@
 #include "app/rowbutton.h"
 
 #include <QDrag>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -29,13 +28,6 @@ void RowButton::mouseReleaseEvent(QMouseEvent *event)
     if (std::exchange(m_systemDragged, false))
         return;
     Q_EMIT mouseUp(m_index, event->position());
-}
-
-bool RowButton::systemDragCarriesDrop()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform.startsWith(QLatin1String("wayland"))
-        || (platform == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 }
 
 void RowButton::dragText(const QImage &icon)

@@ -11,10 +11,6 @@ public:
     RowButton(int index, QWidget *parent);
     int index() const { return m_index; }
 
-    // Whether the drop travels as a system drag and drop: under Wayland no
-    // program may read the pointer or reach another's field (nor through
-    // XWayland, which sees only X programs).
-    static bool systemDragCarriesDrop();
     // Carries the row's text (text/plain) to wherever the user releases it;
     // returns when the drop is over.
     void dragText(const QImage &icon);

@@ -17,6 +17,12 @@ void RowDrag::RowPressed(int index)
     m_desktop.SetClipboardText(m_palette.rowCaption(index));
     m_palette.selectRow(index);
     m_desktop.SetDragPointer(m_palette.dragIcon());
+    // Where no program may reach another's field, the row's text travels as
+    // a system drag and drop, which takes the release: the press ends here.
+    if (m_desktop.SystemDragCarriesDrop()) {
+        m_palette.dragRowText(index);
+        m_desktop.RestorePointer();
+    }
 }
 
 void RowDrag::RowReleased(int index, float x, float y)

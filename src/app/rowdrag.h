@@ -10,6 +10,8 @@ class RowDrag {
 public:
     RowDrag(DesktopServices &desktop, PaletteView &palette) : m_desktop(desktop), m_palette(palette) {}
 
+    // Copies the row, selects it and shows the drag pointer; where the window
+    // system carries the drop itself, hands the row to its drag and drop.
     void RowPressed(int index);
     // x and y in twips, relative to the pressed row's top-left corner.
     void RowReleased(int index, float x, float y);

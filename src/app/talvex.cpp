@@ -287,17 +287,16 @@ QImage TALVEX::dragIcon() const
     return m_dragIcon;
 }
 
+void TALVEX::dragRowText(int row)
+{
+    m_rows.at(row)->dragText(m_dragIcon);
+}
+
 // --- Event handlers ----------------------------------------------------------
 
 void TALVEX::Option1_MouseDown(int index)
 {
     m_rowDrag.RowPressed(index);
-    // Where no program may reach another's field, the row's text travels as
-    // a system drag and drop, which takes the release: the press ends here.
-    if (RowButton::systemDragCarriesDrop()) {
-        m_rows[index]->dragText(m_dragIcon);
-        m_desktop.RestorePointer();
-    }
 }
 
 void TALVEX::Option1_MouseUp(int index, QPointF localPos)

@@ -41,6 +41,7 @@ public:
     void setAddressPartState(int part, int state) override;
     QSizeF outerSizeTwips() const override;
     QImage dragIcon() const override;
+    void dragRowText(int row) override;
 
     const TwipsScale &twips() const { return m_twips; }
 

@@ -78,6 +78,9 @@ public:
     virtual WindowHandle WindowAtPoint(ScreenPoint point) = 0;
     virtual void SetForeignWindowText(const WindowHandle &window, const QString &text) = 0;
     virtual void RaiseWithoutActivating(QWidget *window) = 0;
+    // True where a dragged row travels as the window system's own drag and
+    // drop instead of being sent to the window under the pointer.
+    virtual bool SystemDragCarriesDrop() = 0;
 
     // Screen width and height in twips; twips per pixel in x and y.
     virtual QSizeF ScreenSizeTwips() = 0;

@@ -16,6 +16,15 @@ public:
     virtual WindowHandle windowAt(ScreenPoint point) = 0;
     virtual void setWindowText(const WindowHandle &window, const QString &text) = 0;
     virtual void raiseWithoutActivating(QWidget *window) = 0;
+
+    // Whether the window system itself carries a dragged row's text to where
+    // it is let go (Wayland, where no program may reach another's field):
+    // the palette then hands the row to a system drag and drop.
+    bool systemDragCarriesDrop() const { return m_systemDragCarriesDrop; }
+    void setSystemDragCarriesDrop(bool carries) { m_systemDragCarriesDrop = carries; }
+
+private:
+    bool m_systemDragCarriesDrop = false;
 };
 
 // Defined by the platform folder chosen at build time.

@@ -59,6 +59,11 @@ void QtDesktopServices::RaiseWithoutActivating(QWidget *window)
     m_platform->raiseWithoutActivating(window);
 }
 
+bool QtDesktopServices::SystemDragCarriesDrop()
+{
+    return m_platform->systemDragCarriesDrop();
+}
+
 QSizeF QtDesktopServices::ScreenSizeTwips()
 {
     QScreen *screen = primaryScreen();

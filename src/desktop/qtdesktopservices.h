@@ -21,6 +21,7 @@ public:
     WindowHandle WindowAtPoint(ScreenPoint point) override;
     void SetForeignWindowText(const WindowHandle &window, const QString &text) override;
     void RaiseWithoutActivating(QWidget *window) override;
+    bool SystemDragCarriesDrop() override;
     QSizeF ScreenSizeTwips() override;
     QPointF TwipsPerPixel() override;
     void SetDragPointer(const QImage &icon) override;

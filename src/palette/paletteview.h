@@ -62,4 +62,7 @@ public:
     virtual QSizeF outerSizeTwips() const = 0;
     // The icon Picture1 holds: the drag pointer.
     virtual QImage dragIcon() const = 0;
+    // Hands the row's text to the window system's own drag and drop, with
+    // the drag icon; returns when the drop is over.
+    virtual void dragRowText(int row) = 0;
 };

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void releaseBand();
     void dropOntoNoWindow();
     void emptyRowDropsEmptyText();
+    void systemDragCarriesTheRowWhereThePlatformSaysSo();
 };
 
 void TestRowDrag::pressCopiesSelectsAndSetsPointer()
@@ -28,6 +29,28 @@ void TestRowDrag::pressCopiesSelectsAndSetsPointer()
     QCOMPARE(palette.selected, PaletteRow::Phone);
     QVERIFY(desktop.dragPointerSet);
     QCOMPARE(desktop.dragPointer.size(), QSize(32, 32));
+}
+
+void TestRowDrag::systemDragCarriesTheRowWhereThePlatformSaysSo()
+{
+    for (const bool carries : {false, true}) {
+        RecordingDesktopServices desktop;
+        desktop.systemDragCarriesDrop = carries;
+        MemoryPalette palette;
+        RowDrag drag(desktop, palette);
+        drag.RowPressed(PaletteRow::Email);
+        QCOMPARE(desktop.clipboard, palette.rows[PaletteRow::Email]);
+        QCOMPARE(palette.selected, PaletteRow::Email);
+        if (carries) {
+            // The system drag took the release: the pointer is back already.
+            QCOMPARE(palette.systemDrags, QList<int>{PaletteRow::Email});
+            QCOMPARE(desktop.operations(), (QStringList{"SetClipboardText", "SetDragPointer", "RestorePointer"}));
+            QVERIFY(!desktop.dragPointerSet);
+        } else {
+            QVERIFY(palette.systemDrags.isEmpty());
+            QVERIFY(desktop.dragPointerSet);
+        }
+    }
 }
 
 void TestRowDrag::everyRowCopiesItsCaption()

@@ -18,6 +18,7 @@ public:
     int selected = -1;
     QSizeF outer{PaletteLayout::ClientWidth + 8 * 15, PaletteLayout::ClientHeight + 48 * 15};
     int selections = 0;  // how often a row was selected
+    QList<int> systemDrags;  // rows handed to a system drag and drop
 
     MemoryPalette()
     {
@@ -41,4 +42,5 @@ public:
     void setAddressPartState(int part, int state) override { states.at(part) = state; }
     QSizeF outerSizeTwips() const override { return outer; }
     QImage dragIcon() const override { return QImage(32, 32, QImage::Format_ARGB32); }
+    void dragRowText(int row) override { systemDrags << row; }
 };

@@ -30,6 +30,7 @@ public:
     QList<int> messageAnswers;                      // answered in turn; Ok when empty
     QDate today{1997, 9, 25};
     QString programFolder{QStringLiteral("/tmp")};
+    bool systemDragCarriesDrop = false;  // a Wayland session
 
     // What the program did.
     QList<Call> calls;
@@ -52,6 +53,7 @@ public:
     WindowHandle WindowAtPoint(ScreenPoint point) override;
     void SetForeignWindowText(const WindowHandle &window, const QString &text) override;
     void RaiseWithoutActivating(QWidget *window) override;
+    bool SystemDragCarriesDrop() override { return systemDragCarriesDrop; }
     QSizeF ScreenSizeTwips() override;
     QPointF TwipsPerPixel() override;
     void SetDragPointer(const QImage &icon) override;

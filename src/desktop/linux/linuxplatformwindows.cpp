@@ -1,4 +1,5 @@
 #include "desktop/null/nullplatformwindows.h"
+#include "desktop/linux/waylandsession.h"
 #include "desktop/linux/x11platformwindows.h"
 
 #include <QGuiApplication>
@@ -7,7 +8,9 @@
 // Wayland, and Qt's offscreen and minimal platforms, do nothing here (under
 // Wayland the row's text travels as a system drag and drop instead).
 
-std::unique_ptr<PlatformWindows> CreatePlatformWindows()
+namespace {
+
+std::unique_ptr<PlatformWindows> createForPlatform()
 {
     if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
@@ -19,4 +22,15 @@ std::unique_ptr<PlatformWindows> CreatePlatformWindows()
         }
     }
     return std::make_unique<NullPlatformWindows>();
+}
+
+} // namespace
+
+std::unique_ptr<PlatformWindows> CreatePlatformWindows()
+{
+    auto windows = createForPlatform();
+    if (qGuiApp)
+        windows->setSystemDragCarriesDrop(
+            IsWaylandSession(QGuiApplication::platformName(), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")));
+    return windows;
 }

@@ -1,3 +1,4 @@
+#include "desktop/linux/waylandsession.h"
 #include "desktop/platformwindows.h"
 
 #include <QLineEdit>
@@ -10,6 +11,8 @@ class TestLinuxPlatformWindows : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void offscreenReachesNoOtherProgram();
+    void waylandSession_data();
+    void waylandSession();
 };
 
 void TestLinuxPlatformWindows::initTestCase()
@@ -36,6 +39,32 @@ void TestLinuxPlatformWindows::offscreenReachesNoOtherProgram()
     QCOMPARE(field.text(), QStringLiteral("old"));
     windows->raiseWithoutActivating(&field);
     QVERIFY(field.isVisible());
+    // Offscreen drops nothing anywhere, also where a Wayland display is named.
+    QVERIFY(!windows->systemDragCarriesDrop());
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    QVERIFY(!CreatePlatformWindows()->systemDragCarriesDrop());
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void TestLinuxPlatformWindows::waylandSession_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("waylandDisplay");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("Wayland") << "wayland" << true << true;
+    QTest::newRow("Wayland, EGL") << "wayland-egl" << true << true;
+    QTest::newRow("XWayland") << "xcb" << true << true;
+    QTest::newRow("X11") << "xcb" << false << false;
+    QTest::newRow("offscreen under Wayland") << "offscreen" << true << false;
+    QTest::newRow("minimal") << "minimal" << false << false;
+}
+
+void TestLinuxPlatformWindows::waylandSession()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, waylandDisplay);
+    QFETCH(bool, wayland);
+    QCOMPARE(IsWaylandSession(platform, waylandDisplay), wayland);
 }
 
 QTEST_MAIN(TestLinuxPlatformWindows)
