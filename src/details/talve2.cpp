@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 using Talve2Layout::Rect;
@@ -81,6 +83,8 @@ void TALVE2::buildControls()
         text->setProperty("index", i);
         text->setFont(Fonts::font(Fonts::gothic(), FieldPointSize));
         text->setGeometry(m_twips.rect(design.fieldLeft, design.fieldTop, FieldWidth, FieldHeight));
+        // A field holds whatever the file does: no cut at QLineEdit's 32767.
+        text->setMaxLength(std::numeric_limits<int>::max());
         connect(text, &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
         m_text1[i] = text;
     }
@@ -209,10 +213,13 @@ void TALVE2::Command1_Click()
         text->setSelection(int(unstorable.position), int(unstorable.length));
         return;
     }
-    const bool saved = TransferDetails(DetailsFile::Save, m_details, m_palette, m_desktop);
+    // A failed save has been reported; the dialog stays open with what was
+    // typed, which the next opening would otherwise replace with the
+    // palette's captions. Set again, or the save at exit, tries once more.
+    if (!TransferDetails(DetailsFile::Save, m_details, m_palette, m_desktop))
+        return;
     hide();
-    if (saved)
-        Q_EMIT detailsSet();
+    Q_EMIT detailsSet();
 }
 
 void TALVE2::Command2_Click()

@@ -168,27 +168,41 @@ LogTransfer lList::TransferEntryLog(int mode)
     const SaveResult saved = WriteLog(m_path, m_model.log().lines());
     if (!saved)
         return {LogTransfer::Failed, saved.error};
+    m_fileHoldsList = true;
     RefreshTotals();
     return {};
 }
 
-void lList::SaveBeforeExit()
+// Every change is saved as it is made, so that a signal, a logout or a crash
+// loses nothing. A failed save keeps the change in the list; the next change
+// or the close tries again.
+void lList::saveChange()
 {
-    if (m_savedForExit)
-        return;
-    m_savedForExit = true;
-    const LogTransfer saved = TransferEntryLog(2);
+    m_fileHoldsList = false;
+    reportSave(TransferEntryLog(2));
+}
+
+void lList::reportSave(const LogTransfer &saved)
+{
     if (saved.status == LogTransfer::Unreadable)
         m_desktop.ShowMessage(EntryLogMessages::unreadLogKept(), MessageStyle::Exclamation);
     else if (saved.status == LogTransfer::Failed)
         m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error), MessageStyle::Exclamation);
 }
 
+void lList::SaveBeforeExit()
+{
+    if (m_savedForExit || m_fileHoldsList)
+        return;
+    m_savedForExit = true;
+    reportSave(TransferEntryLog(2));
+}
+
 // True when the window may close: the list is saved, the file was kept
 // because it could not be read, or the user lets a failed save go.
 bool lList::Form_Unload()
 {
-    if (m_savedForExit)
+    if (m_savedForExit || m_fileHoldsList)
         return true;
     const LogTransfer saved = TransferEntryLog(2);
     switch (saved.status) {
@@ -278,6 +292,7 @@ void lList::StoreEntry(const QString &line, const EntryLog::Anchor &replacing)
     setEditButtonsEnabled(false);
     // The totals follow at once rather than when the window is next activated.
     RefreshTotals();
+    saveChange();
 }
 
 bool lList::eventFilter(QObject *watched, QEvent *event)
@@ -319,6 +334,7 @@ void lList::Command3_Click()
                == MessageButton::Ok) {
         m_model.removeLine(selected);
         setEditButtonsEnabled(false);
+        saveChange();
     }
     RefreshTotals();
 }

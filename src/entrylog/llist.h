@@ -30,8 +30,9 @@ struct LogTransfer {
 };
 
 // The entry log window (form lList): the sorted list of entries with the
-// totals over it. It reads the log file when created and writes it when
-// closed; closing destroys it.
+// totals over it. It reads the log file when created and writes it at every
+// change of the list, so a close writes only what an earlier save could not;
+// closing destroys it.
 class lList final : public QDialog {
     Q_OBJECT
 public:
@@ -55,11 +56,11 @@ public:
     const EntryLog &log() const { return m_model.log(); }
 
     // The editor's store: replaces the anchored line, or adds line as new
-    // when the anchor has lost its line; then the totals.
+    // when the anchor has lost its line; then the totals, then the save.
     void StoreEntry(const QString &line, const EntryLog::Anchor &replacing);
 
-    // Saves the list as the program ends. A failure is reported; the
-    // program ends all the same.
+    // Saves the list as the program ends, unless the file already holds it.
+    // A failure is reported; the program ends all the same.
     void SaveBeforeExit();
 
     const TwipsScale &twips() const { return m_twips; }
@@ -99,6 +100,8 @@ private:
     void updateMinimumSize();
     void updateColumnStops();
     void setEditButtonsEnabled(bool enabled);
+    void saveChange();
+    void reportSave(const LogTransfer &saved);
 
     DesktopServices &m_desktop;
     EntryLogWindows &m_windows;
@@ -106,6 +109,7 @@ private:
     EntryLogModel m_model;
     QString m_path;
     bool m_fileUnread = false;  // the file exists but was not read whole
+    bool m_fileHoldsList = false;  // the last save wrote the list as it stands
     bool m_savedForExit = false;
 
     EntryListView *m_list = nullptr;

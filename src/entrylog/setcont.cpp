@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
+#include <limits>
+
 namespace {
 
 QString text(const char16_t *chars)
@@ -64,6 +66,10 @@ void Setcont::buildControls()
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setGeometry(rectOf(m_twips, Text2));
+    // The dates are free text: a line from the file opens whole, however
+    // long, rather than cut at QLineEdit's 32767.
+    for (QLineEdit *date : {m_text1, m_text2})
+        date->setMaxLength(std::numeric_limits<int>::max());
     m_text3 = new QPlainTextEdit(this);
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes

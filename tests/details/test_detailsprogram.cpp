@@ -30,6 +30,7 @@ private Q_SLOTS:
     void menuItemOpensTheDialogModally();
     void exitSavesBeforeTheProgramEnds();
     void exitSaveFailureIsShownBeforeTheProgramEnds();
+    void exitAfterSetWritesWhatSetWrote();
 
 private:
     static TALVE2 *dialog()
@@ -129,6 +130,23 @@ void TestDetailsProgram::exitSaveFailureIsShownBeforeTheProgramEnds()
     m_program->palette()->close();
     QCOMPARE(messagesAtFinish, 1);
     QVERIFY(m_desktop->callsOf("ShowMessage").first().text.contains(QDir::toNativeSeparators(path)));
+}
+
+void TestDetailsProgram::exitAfterSetWritesWhatSetWrote()
+{
+    // Set saves at once; the save at exit finds nothing new to write.
+    m_program->start();
+    m_program->palette()->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+    dialog()->findChildren<QLineEdit *>(QStringLiteral("Text1")).at(9)->setText(QStringLiteral("03-1234-5678"));
+    dialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    const QByteArray afterSet = readBytes(file());
+    QCOMPARE(ReadTextFile(file()).lines.value(9), QStringLiteral("03-1234-5678"));
+
+    QByteArray atFinish;
+    connect(m_program.get(), &TalvexProgram::finished, this, [&] { atFinish = readBytes(file()); });
+    m_program->palette()->close();
+    QCOMPARE(atFinish, afterSet);
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
 }
 
 QTEST_MAIN(TestDetailsProgram)

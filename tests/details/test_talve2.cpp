@@ -1,4 +1,5 @@
 #include "support/controlarray.h"
+#include "support/filebytes.h"
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
 #include "desktop/fonts.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void setRefusesWhatTheFileCannotHold();
     void setIntoUnwritableFolderKeepsThePalette();
     void closesOnlyThroughItsButtons();
+    void setStoresAFieldLongerThanALineEditsDefault();
     void inputMethodTextReachesTheField();
     void greyedFlagBecomesTwoStateWhenClicked();
 
@@ -380,29 +382,56 @@ void TestTalve2::setRefusesWhatTheFileCannotHold()
 
 void TestTalve2::setIntoUnwritableFolderKeepsThePalette()
 {
-    ReadOnlyFolder programFolder(m_dir->path());
-    if (!programFolder.isReadOnly())
-        QSKIP("this file system cannot make a folder read-only");
-    const QString path = DetailsFile::path(*m_desktop);  // the per-user fallback
-    ReadOnlyFolder perUser(QFileInfo(path).path());
-    QVERIFY(perUser.isReadOnly());
-
     QSignalSpy set(m_dialog.get(), &TALVE2::detailsSet);
     const MemoryPalette before = *m_palette;
-    m_palette->selectRow(PaletteRow::Fax);
-    m_dialog->OpenDetailsDialog();
-    text1(2)->setText(QStringLiteral("新しい名前"));
-    button("Command1")->click();
+    QString path;
+    {
+        ReadOnlyFolder programFolder(m_dir->path());
+        if (!programFolder.isReadOnly())
+            QSKIP("this file system cannot make a folder read-only");
+        path = DetailsFile::path(*m_desktop);  // the per-user fallback
+        ReadOnlyFolder perUser(QFileInfo(path).path());
+        QVERIFY(perUser.isReadOnly());
 
+        m_palette->selectRow(PaletteRow::Fax);
+        m_dialog->OpenDetailsDialog();
+        text1(2)->setText(QStringLiteral("新しい名前"));
+        button("Command1")->click();
+
+        // The dialog stays open with what was typed, which would otherwise
+        // be replaced by the palette's captions at the next opening.
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(text1(2)->text(), QStringLiteral("新しい名前"));
+        QCOMPARE(set.count(), 0);
+        QCOMPARE(m_palette->rows, before.rows);
+        QCOMPARE(m_palette->parts, before.parts);
+        QCOMPARE(m_palette->selected, int(PaletteRow::Name));
+        QVERIFY(!QFile::exists(path));
+        const auto messages = m_desktop->callsOf("ShowMessage");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(messages[0].text));
+    }
+
+    // Set again, once the folder can be written, stores it.
+    button("Command1")->click();
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(set.count(), 0);
-    QCOMPARE(m_palette->rows, before.rows);
-    QCOMPARE(m_palette->parts, before.parts);
-    QCOMPARE(m_palette->selected, int(PaletteRow::Name));
-    QVERIFY(!QFile::exists(path));
-    const auto messages = m_desktop->callsOf("ShowMessage");
-    QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(messages[0].text));
+    QCOMPARE(set.count(), 1);
+    QCOMPARE(ReadTextFile(file()).lines.value(2), QStringLiteral("新しい名前"));
+    QCOMPARE(m_palette->rows[PaletteRow::Name], QStringLiteral("新しい名前"));
+}
+
+void TestTalve2::setStoresAFieldLongerThanALineEditsDefault()
+{
+    // 40 000 characters: more than QLineEdit's default limit of 32 767.
+    m_dialog->OpenDetailsDialog();
+    text1(13)->setText(QString(40000, u'あ'));
+    button("Command1")->click();
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_details->fields[13].size(), 40000);
+    // あ is 82 A0 in code page 932.
+    const QByteArray stored = readBytes(file());
+    const QByteArray line = "\r\n" + QByteArray("\x82\xa0").repeated(40000) + "\r\n";
+    QVERIFY(stored.contains(line));
 }
 
 void TestTalve2::closesOnlyThroughItsButtons()

@@ -81,6 +81,10 @@ private Q_SLOTS:
     void unreadableFileIsNeverOverwritten_data();
     void unreadableFileIsNeverOverwritten();
     void failedSaveIsReported();
+    void changeAfterAFailedSaveSavesBoth();
+    void closeAfterSavedChangesWritesNothing_data();
+    void closeAfterSavedChangesWritesNothing();
+    void closeWithoutChangesWritesTheList();
     void columnsLineUpUnderHeadings();
 
 private:
@@ -270,6 +274,9 @@ void TestLogWindow::deleteAsks()
     const bool removed = remaining.size() < 3;
     QCOMPARE(button(&log, "Command2")->isEnabled(), !removed);
     QCOMPARE(button(&log, "Command3")->isEnabled(), !removed);
+    // A delete is saved at once; a Cancel leaves the file as it was written.
+    const QStringList asWritten{entry("97/03/01"), entry("97/01/01", Won), entry("97/02/01", Lost)};
+    QCOMPARE(f->fileLines(), removed ? remaining : asWritten);
     const EntryTotals totals = CountTotals(remaining);
     QCOMPARE(shownTotals(&log), (QStringList{QString::number(totals.total), QString::number(totals.won),
                                              QString::number(totals.lost), QString::number(totals.pending),
@@ -393,7 +400,7 @@ void TestLogWindow::createdOnceClosedSavedCreatedAfresh()
     QCOMPARE(&f->open(), first.data());  // shown again, not created again
     QCOMPARE(first->ListCount(), 1);
     first->StoreEntry(entry("97/02/01", Won), {});
-    QVERIFY(f->fileLines().size() == 1);  // written only at close
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/01", Won)}));  // at once
 
     first->close();
     QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/01", Won)}));
@@ -447,26 +454,91 @@ void TestLogWindow::failedSaveIsReported()
 {
     f->writeLog({entry("97/01/01")});
     lList &log = f->open();
-    log.StoreEntry(entry("97/02/01"), {});
     ReadOnlyFolder readOnly(f->dir.path());
     if (!readOnly.isReadOnly())
         QSKIP("cannot make a folder read-only here");
+    const QString failed = EntryLogMessages::saveFailed(QDir::toNativeSeparators(f->logPath()), QString());
 
+    // The change is reported at once and stays in the list.
+    log.StoreEntry(entry("97/02/01"), {});
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(failed));
+    QCOMPARE(f->desktop.callsOf("ShowMessage").first().number, MessageStyle::Exclamation);
+    QCOMPARE(listLines(log), (QStringList{entry("97/01/01"), entry("97/02/01")}));
+
+    // The close tries again, and asks.
     f->desktop.messageAnswers = {MessageButton::Cancel};
     log.close();
-    QCOMPARE(f->desktop.count("ShowMessage"), 1);
-    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(
-        EntryLogMessages::saveFailed(QDir::toNativeSeparators(f->logPath()), QString())));
-    QCOMPARE(f->desktop.callsOf("ShowMessage").first().number, 49);
+    QCOMPARE(f->desktop.count("ShowMessage"), 2);
+    QVERIFY(f->desktop.callsOf("ShowMessage").last().text.startsWith(failed));
+    QCOMPARE(f->desktop.callsOf("ShowMessage").last().number, 49);
     QCOMPARE(f->windows->logWindow(), &log);  // Cancel: back to the window, nothing lost
     QVERIFY(log.isVisible());
     QCOMPARE(log.ListCount(), 2);
 
     f->desktop.messageAnswers = {MessageButton::Ok};
     log.close();
-    QCOMPARE(f->desktop.count("ShowMessage"), 2);
+    QCOMPARE(f->desktop.count("ShowMessage"), 3);
     QCOMPARE(f->windows->logWindow(), nullptr);
     QCOMPARE(f->fileLines(), QStringList{entry("97/01/01")});
+}
+
+void TestLogWindow::changeAfterAFailedSaveSavesBoth()
+{
+    f->writeLog({entry("97/01/01"), entry("97/02/01")});
+    lList &log = f->open();
+    {
+        ReadOnlyFolder readOnly(f->dir.path());
+        if (!readOnly.isReadOnly())
+            QSKIP("cannot make a folder read-only here");
+        log.StoreEntry(entry("97/03/01"), {});
+        QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    }
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/01")}));
+
+    // The delete saves the list, the earlier add with it.
+    log.setListIndex(0);
+    button(&log, "Command3")->setEnabled(true);  // as a press on the list does
+    f->desktop.messageAnswers = {MessageButton::Ok};
+    QTest::mouseClick(button(&log, "Command3"), Qt::LeftButton);
+    QCOMPARE(f->desktop.count("ShowMessage"), 2);  // the question only
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/02/01"), entry("97/03/01")}));
+}
+
+void TestLogWindow::closeAfterSavedChangesWritesNothing_data()
+{
+    QTest::addColumn<bool>("atExit");
+    QTest::newRow("the window's close") << false;
+    QTest::newRow("the program's end") << true;
+}
+
+void TestLogWindow::closeAfterSavedChangesWritesNothing()
+{
+    QFETCH(bool, atExit);
+    f->writeLog({entry("97/01/01")});
+    lList &log = f->open();
+    log.StoreEntry(entry("97/02/01"), {});
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/01")}));
+    // Bytes the list does not hold: a close that wrote would replace them.
+    const QByteArray marker("99/12/31\t--/--/--\t\x81\x7c\x81\x7c\tmarker\r\n");
+    f->writeBytes(marker);
+
+    if (atExit)
+        f->windows->SaveBeforeExit();
+    else
+        log.close();
+    QCOMPARE(f->fileBytes(), marker);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogWindow::closeWithoutChangesWritesTheList()
+{
+    // A list read from a file with LF line ends is written back as the log
+    // file's own form at the close, as before.
+    f->writeBytes("97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n");
+    f->open().close();
+    QCOMPARE(f->fileBytes(), QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"
+                                        "97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"));
 }
 
 void TestLogWindow::columnsLineUpUnderHeadings()

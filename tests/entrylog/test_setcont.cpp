@@ -64,7 +64,8 @@ private Q_SLOTS:
     void unstorableCharacterKeepsTheEditorOpen();
     void lineBreaksTypedStayInOneRecord();
     void totalsRightAfterSet();
-    void loadEditCloseWritesTheFile();
+    void setWritesTheFileAtOnce();
+    void longFieldsOpenAndStoreWhole();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -427,17 +428,32 @@ void TestEditor::totalsRightAfterSet()
     QCOMPARE(shownTotals(log), (QStringList{"3", "2", "1", "0", "66"}));
 }
 
-void TestEditor::loadEditCloseWritesTheFile()
+void TestEditor::setWritesTheFileAtOnce()
 {
     const QStringList lines{entry("97/01/01", Won), entry("97/02/01", Lost), entry("97/03/01")};
     Setcont *editor = editLine(lines, 2);
     editor->setBoxes({"97/03/01", "97/04/01", "当選", Won});
+    const QByteArray expected("97/01/01\t--/--/--\t\x8f\x9f\x81\x40\tx\r\n"
+                              "97/02/01\t--/--/--\t\x81\x40\x95\x89\tx\r\n"
+                              "97/03/01\t97/04/01\t\x8f\x9f\x81\x40\t\x93\x96\x91\x49\r\n");
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
-    QCOMPARE(f->fileLines(), lines);  // nothing written before the log window closes
+    QCOMPARE(f->fileBytes(), expected);  // before the log window closes
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
     f->windows->logWindow()->close();
-    QCOMPARE(f->fileBytes(), QByteArray("97/01/01\t--/--/--\t\x8f\x9f\x81\x40\tx\r\n"
-                                        "97/02/01\t--/--/--\t\x81\x40\x95\x89\tx\r\n"
-                                        "97/03/01\t97/04/01\t\x8f\x9f\x81\x40\t\x93\x96\x91\x49\r\n"));
+    QCOMPARE(f->fileBytes(), expected);
+}
+
+void TestEditor::longFieldsOpenAndStoreWhole()
+{
+    // Fields of 40 000 characters, past QLineEdit's default limit of 32 767.
+    const QString longDate(40000, u'7');
+    const QString line = ComposeRecord(longDate, longDate, ResultCode::Won, QString(40000, u'x'));
+    Setcont *editor = editLine({line}, 0);
+    QCOMPARE(editor->boxes().entryDate.size(), 40000);
+    QCOMPARE(editor->boxes().drawDate.size(), 40000);
+    QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
+    const QByteArray field = QByteArray(40000, '7');
+    QCOMPARE(f->fileBytes(), field + '\t' + field + "\t\x8f\x9f\x81\x40\t" + QByteArray(40000, 'x') + "\r\n");
 }
 
 QTEST_MAIN(TestEditor)
