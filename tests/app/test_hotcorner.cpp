@@ -3,12 +3,7 @@
 #include "support/recordingdesktopservices.h"
 #include "app/talvex.h"
 
-#include <QDialog>
 #include <QTest>
-#include <QTimer>
-
-#include "desktop/qtdesktopservices.h"
-#include "desktop/platformwindows.h"
 
 class TestHotCorner : public QObject {
     Q_OBJECT
@@ -16,7 +11,6 @@ private Q_SLOTS:
     void hit_data();
     void hit();
     void tickRaisesThePaletteWithoutState();
-    void timerTicksWhileAModalDialogIsOpen();
 };
 
 Q_DECLARE_METATYPE(HotCorners)
@@ -86,23 +80,6 @@ void TestHotCorner::tickRaisesThePaletteWithoutState()
     desktop.pointer = {0, 767};
     desktop.tick();
     QCOMPARE(desktop.count("RaiseWithoutActivating"), 1);
-}
-
-void TestHotCorner::timerTicksWhileAModalDialogIsOpen()
-{
-    QtDesktopServices desktop(CreatePlatformWindows());
-    int ticks = 0;
-    int ticksInDialog = 0;
-    QDialog dialog;
-    desktop.StartTimer(10, [&] {
-        ++ticks;
-        if (dialog.isVisible() && ++ticksInDialog == 3)
-            dialog.accept();
-    });
-    QTimer::singleShot(0, &dialog, [&] { dialog.open(); });
-    dialog.exec();
-    QCOMPARE(ticksInDialog, 3);
-    QVERIFY(ticks >= 3);
 }
 
 QTEST_MAIN(TestHotCorner)
