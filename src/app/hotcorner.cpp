@@ -1,6 +1,7 @@
 #include "app/hotcorner.h"
 
 #include "details/personaldetails.h"
+#include "palette/paletteview.h"
 
 bool HotCornerHit(ScreenPoint p, QSizeF screenTwips, QPointF tpp, const HotCorners &corners)
 {
@@ -8,11 +9,14 @@ bool HotCornerHit(ScreenPoint p, QSizeF screenTwips, QPointF tpp, const HotCorne
     const double lastRow = screenTwips.height() / tpp.y() - 1;
     const double x = p.x;
     const double y = p.y;
-    if (corners.topLeft == 1 && x == 0 && y == 0)
+    // A corner is on only where its box was ticked; a greyed box's flag (2)
+    // leaves it off.
+    auto on = [](int flag) { return flag == CheckState::Ticked; };
+    if (on(corners.topLeft) && x == 0 && y == 0)
         return true;
-    if (corners.bottomLeft == 1 && x == 0 && y == lastRow)
+    if (on(corners.bottomLeft) && x == 0 && y == lastRow)
         return true;
-    if (corners.topRight == 1 && x == lastColumn && y == 0)
+    if (on(corners.topRight) && x == lastColumn && y == 0)
         return true;
-    return corners.bottomRight == 1 && x == lastColumn && y == lastRow;
+    return on(corners.bottomRight) && x == lastColumn && y == lastRow;
 }

@@ -166,7 +166,9 @@ void TALVEX::Form_Load()
     Q_EMIT detailsStartUp();
 
     // Every change fires the box's click handling, which rebuilds the address row.
-    static constexpr std::array<int, AddressPart::Count> defaults{1, 0, 1, 1, 1, 0};
+    // Postal code, city and both address lines; no prefecture, no 〒 mark.
+    using namespace CheckState;
+    static constexpr std::array<int, AddressPart::Count> defaults{Ticked, Clear, Ticked, Ticked, Ticked, Clear};
     for (int i = 0; i < AddressPart::Count; ++i)
         setAddressPartState(i, defaults[i]);
 

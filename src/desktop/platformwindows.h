@@ -7,6 +7,11 @@
 // The operations that reach other programs' windows. Each platform folder
 // (linux/, windows/) provides one; null/ does nothing, for platforms where a
 // program may not touch other programs' windows.
+//
+// DesktopServices above keeps the names the rest of the program calls
+// (GetPointerPosition, WindowAtPoint, SetForeignWindowText); this layer has
+// names of its own, since it is what each platform writes, and it may say
+// no (a pointer that cannot be read) where DesktopServices always answers.
 class PlatformWindows {
 public:
     virtual ~PlatformWindows() = default;

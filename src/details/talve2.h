@@ -42,8 +42,8 @@ private Q_SLOTS:
     void Check2_Click();
     void Check3_Click();
     void Check4_Click();
-    void Command1_Click();
-    void Command2_Click();
+    void Command1_Click();  // 設定 (Set): keeps the details and saves them
+    void Command2_Click();  // 中止 (Cancel): puts back what the dialog opened with
 
 private:
     void Form_Load();
@@ -60,6 +60,6 @@ private:
     PersonalDetails m_opened;
     std::array<QLineEdit *, PersonalDetails::FieldCount> m_text1{};
     std::array<QCheckBox *, HotCorners::Count> m_corners{};  // Check1 ... Check4
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
+    QPushButton *m_command1 = nullptr;  // 設定 (Set), the default button
+    QPushButton *m_command2 = nullptr;  // 中止 (Cancel)
 };

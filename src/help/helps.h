@@ -24,11 +24,11 @@ protected:
 
 private Q_SLOTS:
     void Text1_GotFocus();
-    void Command1_Click();
+    void Command1_Click();  // ＯＫ: closes the window
 
 private:
     DesktopServices &m_desktop;
     TwipsScale m_twips;
-    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command1 = nullptr;  // ＯＫ
     QPlainTextEdit *m_text1 = nullptr;
 };
