@@ -6,10 +6,6 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 set(TALVEX_APP_ID com.example.Talvex)
-# The program's version: the Debian package's and the AppStream metadata's.
-# The Windows build's version resource (resources/windows/talvex.rc) spells
-# it again, since the Windows tests compile that file without CMake.
-set(TALVEX_VERSION_TEXT 1.00)
 set(_linux ${PROJECT_SOURCE_DIR}/resources/linux)
 set(_icons ${PROJECT_SOURCE_DIR}/resources/icons)
 set(_hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Takes the README's screenshots: starts a virtual X server with a window
-# manager, runs the built program from a temporary program folder (so its
-# data files are the samples made here), opens its windows through the menu
-# keys and saves each window as a PNG in docs/.
+# manager, runs the built program on a temporary data folder (so its data
+# files are the samples made here, never the user's), opens its windows
+# through the menu keys and saves each window as a PNG in docs/.
 # Usage: scripts/screenshots.sh [BUILD_DIR]      (default: build)
 # Needs Xvfb, openbox, xdotool, x11-utils and ImageMagick (scripts/packages.d/help.txt).
 set -euo pipefail
@@ -23,17 +23,16 @@ cleanup() {
 trap cleanup EXIT
 missing=()
 
-# The program folder: the program keeps talvex.dat and talvex.db beside
-# itself. A few sample entries in the log, in code page 932 like the real file.
-mkdir -p "$work/program" "$work/home"
-cp "$program" "$work/program/talvex"
+# The data folder: a few sample entries in the log, in code page 932 like
+# the real file.
+mkdir -p "$work/data" "$work/home"
 printf '%s\r\n' \
     $'26/10/01\t26/10/31\t勝　\tＡＢＣ懸賞　商品券' \
     $'26/10/05\t26/11/15\t　負\t秋の旅行プレゼント' \
     $'26/11/02\t26/11/30\t　負\tサンプル食品　詰め合わせ' \
     $'26/11/20\t26/12/25\t－－\t年末キャンペーン　家電' \
     $'26/12/01\t--/--/--\t－－\t--' \
-    | iconv -f UTF-8 -t CP932 > "$work/program/talvex.db"
+    | iconv -f UTF-8 -t CP932 > "$work/data/talvex.db"
 
 # A virtual screen with a window manager, so that windows have their frames.
 exec {display_fd}>"$work/display"
@@ -46,7 +45,7 @@ pids+=($!)
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANG=C.UTF-8
-"$work/program/talvex" >"$work/talvex.log" 2>&1 &
+"$program" --data-dir "$work/data" >"$work/talvex.log" 2>&1 &
 talvex_pid=$!
 pids+=($talvex_pid)
 

@@ -124,7 +124,10 @@ def run_probe(binary, display, env_extra=None, on_line=None, pixels=None):
     if pixels:
         pixels.drain()
     start = time.monotonic_ns()
-    proc = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # The data folder named, never the user's: the private copy's own folder
+    # (a program without data files, the minimal window, ignores the option).
+    proc = subprocess.Popen([binary, "--data-dir", os.path.dirname(os.path.abspath(binary))], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     figures = {}
     if pixels:
         figures["startup-ms"] = (pixels.first_pixels_ns() - start) / 1e6

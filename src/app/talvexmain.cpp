@@ -1,5 +1,6 @@
 #include "app/talvexmain.h"
 
+#include "app/commandline.h"
 #include "desktop/fonts.h"
 #include "desktop/platformwindows.h"
 #include "desktop/qtdesktopservices.h"
@@ -10,6 +11,8 @@
 
 int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started)
 {
+    if (const std::optional<int> exitCode = TakeCommandLine(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvex"));
     QApplication::setOrganizationName(QStringLiteral("talvex"));

@@ -16,6 +16,12 @@ QString DataFilePath(const QString &folder, const QString &fileName)
 
 namespace {
 
+QString &chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // An installed program: its folder belongs to the system, even where the
 // user (root, say) could write into it.
 bool isSystemFolder(const QString &folder)
@@ -29,8 +35,15 @@ bool isSystemFolder(const QString &folder)
 
 } // namespace
 
+void ChooseDataFolder(const QString &folder)
+{
+    chosenFolder() = folder;
+}
+
 QString DataFolder(DesktopServices &desktop)
 {
+    if (!chosenFolder().isEmpty())
+        return chosenFolder();
     const QString programFolder = desktop.ProgramFolder();
     if (QFileInfo(programFolder).isWritable() && !isSystemFolder(programFolder))
         return programFolder;

@@ -8,7 +8,12 @@ class DesktopServices;
 // folder already ends with one, then the file name.
 QString DataFilePath(const QString &folder, const QString &fileName);
 
-// The folder both data files live in: the program's folder, or the per-user
-// data folder where the program's folder cannot be written (an installed
-// program under /usr).
+// The folder both data files live in: the folder chosen with
+// ChooseDataFolder; else the program's folder, or the per-user data folder
+// where the program's folder cannot be written (an installed program under
+// /usr).
 QString DataFolder(DesktopServices &desktop);
+
+// Makes folder the data folder for the rest of the run (the command line's
+// --data-dir), whatever the program's own folder.
+void ChooseDataFolder(const QString &folder);

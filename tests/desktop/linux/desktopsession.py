@@ -49,6 +49,12 @@ def wait_for_value(read, expected, timeout=10.0, what="a value"):
         raise AssertionError("timed out waiting for %s to be %r; it is %r" % (what, expected, last[0])) from None
 
 
+def is_palette(program):
+    """Whether program is the palette the tests were given."""
+    palette = os.environ.get("TALVEX_BINARY")
+    return bool(palette) and os.path.realpath(program) == os.path.realpath(palette)
+
+
 class DesktopSession:
     def __init__(self, window_manager=False):
         self.window_manager = window_manager
@@ -141,7 +147,11 @@ class DesktopSession:
         shutil.rmtree(self.home, ignore_errors=True)
 
     def spawn_program(self, args, env=None, **kwargs):
-        """A program of the desktop; stopped with the session if not before."""
+        """A program of the desktop; stopped with the session if not before.
+        The palette only with a data folder of its own: a test never reads
+        or writes the user's details."""
+        if is_palette(args[0]) and "--data-dir" not in args:
+            raise AssertionError("the palette is started without --data-dir: %r" % (args,))
         return self._spawn(args, env=env or self.env, **kwargs)
 
     # --- the X server, as the tests look at it ------------------------------

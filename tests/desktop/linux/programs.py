@@ -6,6 +6,7 @@ import re
 import select
 import subprocess
 import sys
+import tempfile
 
 from desktopsession import wait_until
 
@@ -112,8 +113,10 @@ class Palette:
         self.session = session
         env = dict(session.env)
         env.update(env_extra or {})
-        self.process = session.spawn_program([os.environ["TALVEX_BINARY"]], env=env, cwd=cwd,
-                                             stdout=subprocess.DEVNULL, stderr=sys.stderr)
+        # Its own data folder: the palette shows its built-in details.
+        self.data_dir = tempfile.mkdtemp(prefix="talvex-data-", dir=session.home)
+        self.process = session.spawn_program([os.environ["TALVEX_BINARY"], "--data-dir", self.data_dir],
+                                             env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=sys.stderr)
         self.window = wait_until(lambda: session.window_of_pid(self.process.pid, "Talvex"),
                                  what="the palette's window")
         self.client_width, self.client_height, self.row_height, self.rows, self.parts = read_layout()

@@ -147,6 +147,11 @@ class DropScenarios:
         finally:
             frozen.close()
 
+    def test_palette_never_starts_on_the_users_data(self):
+        with self.assertRaises(AssertionError):
+            self.session.spawn_program([os.environ["TALVEX_BINARY"]])
+        self.assertEqual(self.palette.process.args[1:3], ["--data-dir", self.palette.data_dir])
+
     # --- the pointer -------------------------------------------------------
 
     def test_drag_pointer_over_other_windows(self):
