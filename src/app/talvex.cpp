@@ -2,6 +2,7 @@
 
 #include "app/addressbox.h"
 #include "app/addressline.h"
+#include "desktop/formsetup.h"
 #include "desktop/desktopservices.h"
 #include "details/personaldetails.h"
 #include "desktop/fonts.h"
@@ -19,11 +20,6 @@
 #include <QScreen>
 
 namespace {
-
-QString caption(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
 
 QFrame *makeLine(QWidget *parent, const QString &name, const QRect &rect)
 {
@@ -51,9 +47,8 @@ TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget
     setWindowIcon(QIcon(QStringLiteral(":/talvex/talvex.png")));
     setFont(Fonts::font(Fonts::gothic(), 13.5));
 
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, PaletteLayout::background());
-    setPalette(colours);
+    // The client area fills itself with this colour; the frame around it does not.
+    SetBackground(*this, PaletteLayout::background(), QPalette::Window, false);
 
     buildClientArea();
     buildMenus();
@@ -78,7 +73,7 @@ void TALVEX::buildClientArea()
     for (int i = 0; i < PaletteRow::Count; ++i) {
         const auto &design = PaletteLayout::rows[i];
         auto *row = new RowButton(i, client);
-        row->setText(caption(design.caption));
+        row->setText(QString::fromUtf16(design.caption));
         row->setFont(Fonts::font(Fonts::gothic(), design.pointSize));
         row->setGeometry(m_twips.rect(design.left, design.top, design.width, PaletteLayout::RowHeight));
         m_rowGroup->addButton(row, i);
@@ -99,7 +94,7 @@ void TALVEX::buildClientArea()
     for (int i = 0; i < AddressPart::Count; ++i) {
         const auto &design = PaletteLayout::addressParts[i];
         auto *part = new AddressBox(i, client);
-        part->setText(caption(design.caption));
+        part->setText(QString::fromUtf16(design.caption));
         part->setFont(Fonts::font(design.proportional ? Fonts::proportionalGothic() : Fonts::gothic(),
                                   design.pointSize));
         part->setGeometry(m_twips.rect(design.left, design.top, design.width, design.height));
@@ -119,7 +114,7 @@ void TALVEX::buildClientArea()
     const auto &pic = PaletteLayout::picture1;
     m_picture1 = new QLabel(client);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(m_twips.rect(pic.left, pic.top, pic.width, pic.height));
+    m_picture1->setGeometry(m_twips.rect(pic));
     m_picture1->setPixmap(QPixmap::fromImage(m_dragIcon));
 }
 
@@ -264,18 +259,12 @@ void TALVEX::setAddressPartCaption(int part, const QString &caption)
 
 int TALVEX::addressPartState(int part) const
 {
-    switch (m_parts.at(part)->checkState()) {
-    case Qt::Checked: return CheckState::Ticked;
-    case Qt::PartiallyChecked: return CheckState::Greyed;
-    default: return CheckState::Clear;
-    }
+    return CheckState::fromQt(m_parts.at(part)->checkState());
 }
 
 void TALVEX::setAddressPartState(int part, int state)
 {
-    m_parts.at(part)->setCheckState(state == CheckState::Ticked  ? Qt::Checked
-                                    : state == CheckState::Greyed ? Qt::PartiallyChecked
-                                                                  : Qt::Unchecked);
+    m_parts.at(part)->setCheckState(CheckState::toQt(state));
 }
 
 QSizeF TALVEX::outerSizeTwips() const

@@ -2,9 +2,29 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+
+// Gives widget the colour for role (the window's own background by default);
+// fill: whether the widget paints it itself rather than showing its parent.
+inline void SetBackground(QWidget &widget, const QColor &colour, QPalette::ColorRole role = QPalette::Window,
+                          bool fill = true)
+{
+    QPalette colours = widget.palette();
+    colours.setColor(role, colour);
+    widget.setPalette(colours);
+    if (fill)
+        widget.setAutoFillBackground(true);
+}
+
+// Tab moves through order from first to last.
+inline void SetTabChain(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
 
 // What the modeless windows set up alike: a window destroyed when it closes,
 // with its name, caption, font and background colour.
@@ -16,8 +36,5 @@ inline void SetUpModelessForm(QWidget &form, const QString &name, const QString 
     form.setAttribute(Qt::WA_DeleteOnClose);
     form.setWindowModality(Qt::NonModal);
     form.setFont(font);
-    QPalette colours = form.palette();
-    colours.setColor(QPalette::Window, background);
-    form.setPalette(colours);
-    form.setAutoFillBackground(true);
+    SetBackground(form, background);
 }

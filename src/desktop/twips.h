@@ -4,6 +4,12 @@
 #include <QRect>
 #include <QtMath>
 
+// A control's place in the designer's twips: left and top within the
+// parent's client area, width and height.
+struct TwipsRect {
+    double left, top, width, height;
+};
+
 // Converts the designer's twips (1/1440 inch) to pixels and back, through the
 // screen's twips per pixel (15 at 96 dpi).
 class TwipsScale {
@@ -20,6 +26,7 @@ public:
     {
         return {point(left, top), size(width, height)};
     }
+    QRect rect(const TwipsRect &r) const { return rect(r.left, r.top, r.width, r.height); }
 
     double twipsX(double pixels) const { return pixels * m_tpp.x(); }
     double twipsY(double pixels) const { return pixels * m_tpp.y(); }

@@ -6,6 +6,7 @@
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
 #include "desktop/fonts.h"
+#include "desktop/formsetup.h"
 #include "details/talve2layout.h"
 
 #include <QCheckBox>
@@ -20,28 +21,6 @@ namespace {
 
 using Talve2Layout::Rect;
 
-void setBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-Qt::CheckState toQt(int state)
-{
-    return state == CheckState::Ticked   ? Qt::Checked
-           : state == CheckState::Greyed ? Qt::PartiallyChecked
-                                         : Qt::Unchecked;
-}
-
-int fromQt(Qt::CheckState state)
-{
-    return state == Qt::Checked            ? CheckState::Ticked
-           : state == Qt::PartiallyChecked ? CheckState::Greyed
-                                           : CheckState::Clear;
-}
-
 } // namespace
 
 TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &palette, QWidget *parent)
@@ -54,7 +33,7 @@ TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &
     setWindowIcon(QIcon(QStringLiteral(":/talvex/card.png")));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(m_twips.size(Talve2Layout::ClientWidth, Talve2Layout::ClientHeight));
-    setBackground(this, Talve2Layout::background());
+    SetBackground(*this, Talve2Layout::background());
 
     buildControls();
     setTabOrder();
@@ -75,7 +54,7 @@ void TALVE2::buildControls()
         label->setProperty("index", i);
         label->setFont(Fonts::font(Fonts::gothic(), LabelPointSize));
         label->setGeometry(m_twips.rect(design.labelLeft, design.labelTop, LabelWidth, LabelHeight));
-        setBackground(label, design.whiteLabel ? QColor(Qt::white) : windowColour);
+        SetBackground(*label, design.whiteLabel ? QColor(Qt::white) : windowColour);
 
         // A QLineEdit takes input-method text (WA_InputMethodEnabled) as it is.
         auto *text = new QLineEdit(QStringLiteral("Text1"), this);
@@ -92,8 +71,8 @@ void TALVE2::buildControls()
     auto *headingLabel = new QLabel(QStringLiteral("ホットスポット"), this);
     headingLabel->setObjectName(QStringLiteral("Label2"));
     headingLabel->setFont(Fonts::font(Fonts::gothic(), HotCornerPointSize));
-    headingLabel->setGeometry(m_twips.rect(heading.left, heading.top, heading.width, heading.height));
-    setBackground(headingLabel, hotCornerBackground());
+    headingLabel->setGeometry(m_twips.rect(heading));
+    SetBackground(*headingLabel, hotCornerBackground());
 
     using Slot = void (TALVE2::*)();
     constexpr std::array<Slot, HotCorners::Count> clicks{&TALVE2::Check1_Click, &TALVE2::Check2_Click, &TALVE2::Check3_Click,
@@ -103,10 +82,10 @@ void TALVE2::buildControls()
         auto *box = new QCheckBox(QString::fromUtf16(design.caption), this);
         box->setObjectName(QStringLiteral("Check%1").arg(i + 1));
         box->setFont(Fonts::font(Fonts::gothic(), HotCornerPointSize));
-        box->setGeometry(m_twips.rect(design.rect.left, design.rect.top, design.rect.width, design.rect.height));
+        box->setGeometry(m_twips.rect(design.rect));
         if (design.captionLeft)
             box->setLayoutDirection(Qt::RightToLeft);
-        setBackground(box, hotCornerBackground());
+        SetBackground(*box, hotCornerBackground());
         connect(box, &QCheckBox::stateChanged, this, clicks[i]);
         m_corners[i] = box;
     }
@@ -114,7 +93,7 @@ void TALVE2::buildControls()
     // The palette's icon, stretched to fit.
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(m_twips.rect(image1.left, image1.top, image1.width, image1.height));
+    picture->setGeometry(m_twips.rect(image1));
     picture->setPixmap(QPixmap(QStringLiteral(":/talvex/talvex.png")));
     picture->setScaledContents(true);
 
@@ -122,7 +101,7 @@ void TALVE2::buildControls()
         auto *button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFont(Fonts::font(Fonts::gothic(), ButtonPointSize));
-        button->setGeometry(m_twips.rect(rect.left, rect.top, rect.width, rect.height));
+        button->setGeometry(m_twips.rect(rect));
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
@@ -138,8 +117,7 @@ void TALVE2::setTabOrder()
         order << box;
     for (QLineEdit *text : m_text1)
         order << text;
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    SetTabChain(order);
 }
 
 void TALVE2::Form_Load()
@@ -163,7 +141,7 @@ void TALVE2::showDetails()
         m_text1[i]->setText(m_details.fields[i]);
     const auto flags = m_details.hotCorners.valuesInOrder();
     for (int i = 0; i < HotCorners::Count; ++i)
-        m_corners[i]->setCheckState(toQt(flags[i]));
+        m_corners[i]->setCheckState(CheckState::toQt(flags[i]));
 }
 
 void TALVE2::reject()
@@ -181,7 +159,7 @@ void TALVE2::takeCornerState(QCheckBox *box, int &flag)
     // two-state again.
     if (box->checkState() != Qt::PartiallyChecked)
         box->setTristate(false);
-    flag = fromQt(box->checkState());
+    flag = CheckState::fromQt(box->checkState());
 }
 
 void TALVE2::Check1_Click()

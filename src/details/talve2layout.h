@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QColor>
 
 #include <array>
@@ -13,9 +15,7 @@ constexpr double ClientHeight = 5655;
 inline QColor background() { return QColor(192, 255, 192); }
 inline QColor hotCornerBackground() { return QColor(192, 192, 192); }
 
-struct Rect {
-    double left, top, width, height;
-};
+using Rect = TwipsRect;
 
 constexpr double FieldWidth = 3165;
 constexpr double FieldHeight = 435;

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString text(const char16_t *chars)
-{
-    return QString::fromUtf16(chars);
-}
-
 } // namespace
 
 lList::lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
@@ -55,10 +50,10 @@ void lList::buildControls()
     m_shape->setObjectName(QStringLiteral("Shape1"));
     m_shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }")
                                .arg(shapeBorder().name()));
-    m_shape->setGeometry(m_twips.rect(Shape1.left, Shape1.top, Shape1.width, Shape1.height));
+    m_shape->setGeometry(m_twips.rect(Shape1));
 
     for (const Heading &heading : totalHeadings) {
-        auto *label = new QLabel(text(heading.caption), this);
+        auto *label = new QLabel(QString::fromUtf16(heading.caption), this);
         label->move(m_twips.point(heading.left, heading.top));
         label->adjustSize();
     }
@@ -83,7 +78,7 @@ void lList::buildControls()
 
     const QFont small = Fonts::font(Fonts::proportionalGothic(), SmallPointSize);
     for (std::size_t i = 0; i < columnHeadings.size(); ++i) {
-        auto *label = new QLabel(text(columnHeadings[i].caption), this);
+        auto *label = new QLabel(QString::fromUtf16(columnHeadings[i].caption), this);
         label->setFont(small);
         label->move(m_twips.point(columnHeadings[i].left, columnHeadings[i].top));
         label->adjustSize();
@@ -91,7 +86,7 @@ void lList::buildControls()
     }
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto *button = new QPushButton(text(buttons[i].caption), this);
+        auto *button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
         button->setObjectName(QString::fromLatin1(buttons[i].name));
         button->setFont(small);
         button->setGeometry(m_twips.rect(buttons[i].left, ButtonTop, buttons[i].width, ButtonHeight));
@@ -109,16 +104,14 @@ void lList::buildControls()
     m_list->setModel(&m_model);
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
-    m_list->setGeometry(m_twips.rect(List1.left, List1.top, List1.width, List1.height));
+    m_list->setGeometry(m_twips.rect(List1));
     m_list->viewport()->installEventFilter(this);
     updateColumnStops();
 }
 
 void lList::setTabOrder()
 {
-    QWidget::setTabOrder(m_list, m_buttons[0]);
-    QWidget::setTabOrder(m_buttons[0], m_buttons[1]);
-    QWidget::setTabOrder(m_buttons[1], m_buttons[2]);
+    SetTabChain({m_list, m_buttons[0], m_buttons[1], m_buttons[2]});
 }
 
 // Stops under the column headings, measured from where a line's text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QColor>
 
 #include <array>
@@ -15,9 +17,7 @@ constexpr double SmallPointSize = 9;     // ＭＳ Ｐゴシック: buttons, col
 inline QColor background() { return QColor(255, 255, 224); }
 inline QColor shapeBorder() { return QColor(255, 128, 0); }
 
-struct Box {
-    double left, top, width, height;
-};
+using Box = TwipsRect;
 
 constexpr Box List1{105, 1050, 7470, 2460};
 constexpr Box Shape1{105, 105, 4425, 540};

@@ -23,16 +23,6 @@
 
 namespace {
 
-QString text(const char16_t *chars)
-{
-    return QString::fromUtf16(chars);
-}
-
-QRect rectOf(const TwipsScale &twips, const EditorLayout::Box &box)
-{
-    return twips.rect(box.left, box.top, box.width, box.height);
-}
-
 } // namespace
 
 Setcont::Setcont(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
@@ -55,17 +45,17 @@ void Setcont::buildControls()
     const QFont large = Fonts::font(Fonts::gothic(), PointSize);
 
     for (const Caption &caption : labels) {
-        auto *label = new QLabel(text(caption.text), this);
+        auto *label = new QLabel(QString::fromUtf16(caption.text), this);
         label->setFont(large);
-        label->setGeometry(rectOf(m_twips, caption.box));
+        label->setGeometry(m_twips.rect(caption.box));
     }
 
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(rectOf(m_twips, Text1));
+    m_text1->setGeometry(m_twips.rect(Text1));
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setGeometry(rectOf(m_twips, Text2));
+    m_text2->setGeometry(m_twips.rect(Text2));
     // The dates are free text: a line from the file opens whole, however
     // long, rather than cut at QLineEdit's 32767.
     for (QLineEdit *date : {m_text1, m_text2})
@@ -73,26 +63,26 @@ void Setcont::buildControls()
     m_text3 = new QPlainTextEdit(this);
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes
-    m_text3->setGeometry(rectOf(m_twips, Text3));
+    m_text3->setGeometry(m_twips.rect(Text3));
 
     m_optionGroup = new QButtonGroup(this);
     m_optionGroup->setExclusive(true);
     for (int i = 0; i < int(options.size()); ++i) {
-        auto *option = new QRadioButton(text(options[i].text), this);
+        auto *option = new QRadioButton(QString::fromUtf16(options[i].text), this);
         option->setObjectName(QStringLiteral("Option1"));
         option->setProperty("index", i);
         option->setFont(large);
-        option->setGeometry(rectOf(m_twips, options[i].box));
+        option->setGeometry(m_twips.rect(options[i].box));
         m_optionGroup->addButton(option, i);
         m_options[i] = option;
     }
 
-    m_cancel = new QPushButton(text(Command1.text), this);
+    m_cancel = new QPushButton(QString::fromUtf16(Command1.text), this);
     m_cancel->setObjectName(QStringLiteral("Command1"));
-    m_cancel->setGeometry(rectOf(m_twips, Command1.box));
-    m_set = new QPushButton(text(Command2.text), this);
+    m_cancel->setGeometry(m_twips.rect(Command1.box));
+    m_set = new QPushButton(QString::fromUtf16(Command2.text), this);
     m_set->setObjectName(QStringLiteral("Command2"));
-    m_set->setGeometry(rectOf(m_twips, Command2.box));
+    m_set->setGeometry(m_twips.rect(Command2.box));
     m_set->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &Setcont::Command1_Click);
     connect(m_set, &QPushButton::clicked, this, &Setcont::Command2_Click);
@@ -101,8 +91,7 @@ void Setcont::buildControls()
 void Setcont::setTabOrder()
 {
     const QList<QWidget *> order{m_text1, m_text2, m_text3, m_options[0], m_options[1], m_options[2], m_cancel, m_set};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    SetTabChain(order);
 }
 
 void Setcont::Form_Load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QColor>
 
 #include <array>
@@ -14,9 +16,7 @@ constexpr double FormPointSize = 9;    // ＭＳ Ｐゴシック: the rest
 
 inline QColor background() { return QColor(255, 224, 192); }
 
-struct Box {
-    double left, top, width, height;
-};
+using Box = TwipsRect;
 
 struct Caption {
     const char16_t *text;

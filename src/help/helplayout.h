@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QColor>
 
 // The help window's design: sizes and positions in twips.
@@ -10,9 +12,7 @@ constexpr double ClientHeight = 4095;
 inline QColor background() { return QColor(255, 255, 224); }
 constexpr double FontPoints = 12;
 
-struct Box {
-    double left, top, width, height;
-};
+using Box = TwipsRect;
 constexpr Box text1{105, 105, 6840, 3270};
 constexpr Box command1{2730, 3465, 1590, 540};
 constexpr double Command1FontPoints = 9;

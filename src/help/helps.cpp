@@ -22,16 +22,14 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
     resize(m_twips.size(HelpLayout::ClientWidth, HelpLayout::ClientHeight));
 
     // The text is drawn on the window's colour too.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, HelpLayout::background());
-    setPalette(colours);
+    SetBackground(*this, HelpLayout::background(), QPalette::Base);
 
     // Command1 first, so it is first in the tab order and holds the focus.
     using HelpLayout::command1;
     m_command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setFont(Fonts::font(Fonts::proportionalGothic(), HelpLayout::Command1FontPoints));
-    m_command1->setGeometry(m_twips.rect(command1.left, command1.top, command1.width, command1.height));
+    m_command1->setGeometry(m_twips.rect(command1));
     m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, &helps::Command1_Click);
 
@@ -39,7 +37,7 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
     using HelpLayout::text1;
     m_text1 = new QPlainTextEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(m_twips.rect(text1.left, text1.top, text1.width, text1.height));
+    m_text1->setGeometry(m_twips.rect(text1));
     m_text1->setFrameShape(QFrame::NoFrame);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/twips.h"
+
 #include <QColor>
 #include <QString>
 
@@ -64,9 +66,7 @@ struct LineDesign {
 inline constexpr LineDesign line1{0, 1365, 0, 3255};
 inline constexpr LineDesign line2{0, 3255, 3045, 3255};
 
-struct BoxDesign {
-    double left, top, width, height;
-};
+using BoxDesign = TwipsRect;
 inline constexpr BoxDesign picture1{735, 6510, 540, 540};
 
 constexpr int TimerIntervalMs = 300;

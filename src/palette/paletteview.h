@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/checkstate.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -33,12 +35,6 @@ constexpr int PostalMark = 5;
 constexpr int Count = 6;
 } // namespace AddressPart
 
-// Check box states.
-namespace CheckState {
-constexpr int Clear = 0;
-constexpr int Ticked = 1;
-constexpr int Greyed = 2;
-} // namespace CheckState
 
 // The palette as the logic sees it: captions, selection and address-part
 // states by index, so that the routines run without widgets.
