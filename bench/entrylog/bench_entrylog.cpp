@@ -69,6 +69,7 @@ public:
     void RestorePointer() override {}
     int ShowMessage(const QString &, int) override { return MessageButton::Ok; }
     void StartTimer(int, std::function<void()>) override {}
+    void StartPointerTimer(int, std::function<bool()>) override {}
     QDate Today() override { return QDate(1997, 9, 25); }
     QString ProgramFolder() override { return folder; }
 };

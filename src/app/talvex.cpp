@@ -55,7 +55,7 @@ TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget
     setTabOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed single border
 
-    m_desktop.StartTimer(PaletteLayout::TimerIntervalMs, [this] { Timer1_Timer(); });
+    m_desktop.StartPointerTimer(PaletteLayout::TimerIntervalMs, [this] { return Timer1_Timer(); });
 }
 
 TALVEX::~TALVEX() = default;
@@ -300,11 +300,14 @@ void TALVEX::Check1_Click(int)
     ComposeAddressLine(*this);
 }
 
-void TALVEX::Timer1_Timer()
+bool TALVEX::Timer1_Timer()
 {
-    if (HotCornerHit(m_desktop.GetPointerPosition(), m_desktop.ScreenSizeTwips(), m_desktop.TwipsPerPixel(),
-                     m_details.hotCorners))
+    const ScreenPoint pointer = m_desktop.GetPointerPosition();
+    const QSizeF screen = m_desktop.ScreenSizeTwips();
+    const QPointF twipsPerPixel = m_desktop.TwipsPerPixel();
+    if (HotCornerHit(pointer, screen, twipsPerPixel, m_details.hotCorners))
         m_desktop.RaiseWithoutActivating(this);
+    return HotCornerHit(pointer, screen, twipsPerPixel, HotCorners{1, 1, 1, 1});
 }
 
 void TALVEX::setconts_Click()

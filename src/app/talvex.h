@@ -65,7 +65,10 @@ private Q_SLOTS:
     void Option1_MouseDown(int index);
     void Option1_MouseUp(int index, QPointF localPos);
     void Check1_Click(int index);
-    void Timer1_Timer();
+    // The hot corners' tick. True while the pointer rests on a corner pixel,
+    // enabled or not (a box may be ticked while it rests there): the tick
+    // must then go on even though the pointer does not move.
+    bool Timer1_Timer();
     void setconts_Click();
     void dbset_Click();
     void allQuit_Click();

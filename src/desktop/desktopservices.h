@@ -95,6 +95,11 @@ public:
     // Runs callback every intervalMs on the UI thread, also while a modal
     // dialog is open, until the program ends.
     virtual void StartTimer(int intervalMs, std::function<void()> callback) = 0;
+    // The same for a callback that matters only when the pointer moves: where
+    // the platform tells pointer motion, it sleeps while the pointer rests,
+    // runs within intervalMs of a move, and keeps running every intervalMs as
+    // long as the callback returns true. Elsewhere it runs every intervalMs.
+    virtual void StartPointerTimer(int intervalMs, std::function<bool()> callback) = 0;
 
     virtual QDate Today() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "desktop/desktopservices.h"
 
+#include <functional>
 #include <memory>
 
 // The operations that reach other programs' windows. Each platform folder
@@ -21,6 +22,13 @@ public:
     virtual WindowHandle windowAt(ScreenPoint point) = 0;
     virtual void setWindowText(const WindowHandle &window, const QString &text) = 0;
     virtual void raiseWithoutActivating(QWidget *window) = 0;
+    // Calls moved on the UI thread whenever the pointer moves anywhere on the
+    // screen, from now until the end. False where moves cannot be told.
+    virtual bool watchPointerMotion(std::function<void()> moved)
+    {
+        (void)moved;
+        return false;
+    }
 
     // Whether the window system itself carries a dragged row's text to where
     // it is let go (Wayland, where no program may reach another's field):

@@ -1,6 +1,7 @@
 #include "desktop/qtdesktopservices.h"
 
 #include "desktop/platformwindows.h"
+#include "desktop/pointerpacer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,6 +135,15 @@ void QtDesktopServices::StartTimer(int intervalMs, std::function<void()> callbac
     timer->setTimerType(Qt::CoarseTimer);
     connect(timer, &QTimer::timeout, this, std::move(callback));
     timer->start();
+}
+
+void QtDesktopServices::StartPointerTimer(int intervalMs, std::function<bool()> callback)
+{
+    // Its QTimer and the platform's socket notifier work inside a modal
+    // dialog's event loop too.
+    auto *pacer = new PointerPacer(intervalMs, std::move(callback), this);
+    if (!m_platform->watchPointerMotion([pacer] { pacer->pointerMoved(); }))
+        pacer->tickForever();
 }
 
 QDate QtDesktopServices::Today()

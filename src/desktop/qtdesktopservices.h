@@ -28,6 +28,7 @@ public:
     void RestorePointer() override;
     int ShowMessage(const QString &text, int style) override;
     void StartTimer(int intervalMs, std::function<void()> callback) override;
+    void StartPointerTimer(int intervalMs, std::function<bool()> callback) override;
     QDate Today() override;
     QString ProgramFolder() override;
 

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void hit_data();
     void hit();
     void tickRaisesThePaletteWithoutState();
+    void tickGoesOnAtRestOnlyOnACornerPixel_data();
+    void tickGoesOnAtRestOnlyOnACornerPixel();
 };
 
 Q_DECLARE_METATYPE(HotCorners)
@@ -80,6 +82,44 @@ void TestHotCorner::tickRaisesThePaletteWithoutState()
     desktop.pointer = {0, 767};
     desktop.tick();
     QCOMPARE(desktop.count("RaiseWithoutActivating"), 1);
+}
+
+void TestHotCorner::tickGoesOnAtRestOnlyOnACornerPixel_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("goesOn");
+    // On a 1024 x 768 screen; only the top-right corner is enabled. The tick
+    // must go on at rest on every corner pixel, enabled or not: a box may be
+    // ticked in the dialog while the pointer rests there.
+    QTest::newRow("top-right, enabled") << QPoint(1023, 0) << true;
+    QTest::newRow("top-left") << QPoint(0, 0) << true;
+    QTest::newRow("bottom-left") << QPoint(0, 767) << true;
+    QTest::newRow("bottom-right") << QPoint(1023, 767) << true;
+    QTest::newRow("one in from top-right") << QPoint(1022, 0) << false;
+    QTest::newRow("one down from top-right") << QPoint(1023, 1) << false;
+    QTest::newRow("middle") << QPoint(512, 384) << false;
+}
+
+void TestHotCorner::tickGoesOnAtRestOnlyOnACornerPixel()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, goesOn);
+    RecordingDesktopServices desktop;
+    PersonalDetails details;
+    TALVEX palette(desktop, details);
+    QCOMPARE(desktop.pointerTimers.size(), 1);
+    desktop.pointer = {pointer.x(), pointer.y()};
+    desktop.clearCalls();
+    desktop.tick();
+    QCOMPARE(desktop.keepTicking, QList<bool>{goesOn});
+    QCOMPARE(desktop.count("RaiseWithoutActivating"), pointer == QPoint(1023, 0) ? 1 : 0);
+
+    // A box ticked while the pointer rests on its corner works at the next tick.
+    if (pointer == QPoint(0, 0)) {
+        details.hotCorners.topLeft = 1;
+        desktop.tick();
+        QCOMPARE(desktop.count("RaiseWithoutActivating"), 1);
+    }
 }
 
 QTEST_MAIN(TestHotCorner)

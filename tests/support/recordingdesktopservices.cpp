@@ -22,6 +22,10 @@ void RecordingDesktopServices::tick()
     const auto current = timers;
     for (const auto &callback : current)
         callback();
+    const auto pointerCurrent = pointerTimers;
+    keepTicking.clear();
+    for (const auto &callback : pointerCurrent)
+        keepTicking.append(callback());
 }
 
 void RecordingDesktopServices::SetClipboardText(const QString &text)
@@ -89,6 +93,13 @@ void RecordingDesktopServices::StartTimer(int intervalMs, std::function<void()> 
     timers.append(std::move(callback));
     timerIntervals.append(intervalMs);
     record({QStringLiteral("StartTimer"), QString(), intervalMs});
+}
+
+void RecordingDesktopServices::StartPointerTimer(int intervalMs, std::function<bool()> callback)
+{
+    pointerTimers.append(std::move(callback));
+    timerIntervals.append(intervalMs);
+    record({QStringLiteral("StartPointerTimer"), QString(), intervalMs});
 }
 
 QDate RecordingDesktopServices::Today()

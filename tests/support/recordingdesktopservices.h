@@ -38,14 +38,17 @@ public:
     QImage dragPointer;
     bool dragPointerSet = false;
     QList<std::function<void()>> timers;
-    QList<int> timerIntervals;
+    QList<std::function<bool()>> pointerTimers;
+    QList<int> timerIntervals;   // of both kinds, in the order started
+    QList<bool> keepTicking;     // what each pointer timer answered at the last tick
 
     QStringList operations() const;
     QList<Call> callsOf(const QString &operation) const;
     int count(const QString &operation) const { return int(callsOf(operation).size()); }
     void clearCalls() { calls.clear(); }
 
-    // Runs every started timer's callback once, as one tick.
+    // Runs every started timer's callback once, as one tick; the pointer
+    // timers too, as if the pointer had just moved.
     void tick();
 
     void SetClipboardText(const QString &text) override;
@@ -60,6 +63,7 @@ public:
     void RestorePointer() override;
     int ShowMessage(const QString &text, int style) override;
     void StartTimer(int intervalMs, std::function<void()> callback) override;
+    void StartPointerTimer(int intervalMs, std::function<bool()> callback) override;
     QDate Today() override;
     QString ProgramFolder() override;
 

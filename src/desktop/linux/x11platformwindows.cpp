@@ -144,3 +144,9 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
     m_raiser.raiseWithoutActivating(quiet(), xcb_window_t(top->winId()));
     m_private->discardQueuedEvents();
 }
+
+bool X11PlatformWindows::watchPointerMotion(std::function<void()> moved)
+{
+    m_motion = std::make_unique<X11PointerMotion>(std::move(moved));
+    return m_motion->isWatching();
+}

@@ -4,6 +4,7 @@
 #include "desktop/linux/droproute.h"
 #include "desktop/platformwindows.h"
 #include "desktop/linux/x11display.h"
+#include "desktop/linux/x11pointermotion.h"
 #include "desktop/linux/x11privateconnection.h"
 #include "desktop/linux/x11raise.h"
 #include "desktop/linux/x11windowat.h"
@@ -34,6 +35,7 @@ public:
     WindowHandle windowAt(ScreenPoint point) override;
     void setWindowText(const WindowHandle &window, const QString &text) override;
     void raiseWithoutActivating(QWidget *window) override;
+    bool watchPointerMotion(std::function<void()> moved) override;
 
 private:
     void setOwnWindowText(const X11Target &target, const QString &text);
@@ -48,4 +50,5 @@ private:
     std::optional<X11PrivateConnection> m_private;
     std::optional<X11Display> m_quiet;
     X11Raiser m_raiser;
+    std::unique_ptr<X11PointerMotion> m_motion;
 };

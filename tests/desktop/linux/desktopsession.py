@@ -280,5 +280,13 @@ class DesktopSession:
         time.sleep(0.1)
         self.xdotool("mouseup", 1)
 
+    def move_pointer(self, x, y):
+        """Moves the pointer as a mouse does, through XTest. xdotool's
+        mousemove warps it instead, which moves no device: programs that
+        watch the devices' motion are not told of a warp."""
+        from Xlib.ext import xtest
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        self.x.sync()
+
     def click(self, point):
         self.xdotool("mousemove", point[0], point[1], "click", 1)

@@ -186,10 +186,15 @@ class DropScenarios:
             wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
                        what="the cover above the palette")
 
-            self.session.xdotool("mousemove", SCREEN[0] - 1, 0)
+            self.session.move_pointer(SCREEN[0] - 1, 0)
             wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
                        what="the hot corner to raise the palette")
-            self.session.xdotool("mousemove", 300, 900)
+
+            # Resting there, the pointer raises it again when it is covered.
+            self.session.xdotool("windowraise", cover.window.id)
+            wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
+                       what="the hot corner to raise the palette again at rest")
+            self.session.move_pointer(300, 900)
             settle()
             self.assertTrue(self.session.viewable(self.palette.window))
             self.assertTrue(self.session.focus_in(cover.window), "the focus must stay with the cover")

@@ -1,0 +1,57 @@
+#include "desktop/linux/x11pointermotion.h"
+
+#include <QSocketNotifier>
+
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+X11PointerMotion::X11PointerMotion(std::function<void()> moved) : m_moved(std::move(moved))
+{
+    if (!m_connection.isOpen())
+        return;
+    xcb_connection_t *c = m_connection.connection();
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_input_id);
+    if (!ext || !ext->present)
+        return;
+    // Raw events reach the root window whatever grabs are active only for
+    // clients that announce 2.1 or later.
+    xcb_input_xi_query_version_reply_t *version =
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+    const bool recent = version && (version->major_version > 2
+                                    || (version->major_version == 2 && version->minor_version >= 1));
+    std::free(version);
+    if (!recent)
+        return;
+
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+    xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(c, m_connection.root(), 1, &mask.head);
+    if (xcb_generic_error_t *error = xcb_request_check(c, selected)) {
+        std::free(error);
+        return;
+    }
+    m_opcode = ext->major_opcode;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
+}
+
+X11PointerMotion::~X11PointerMotion() = default;
+
+void X11PointerMotion::readEvents()
+{
+    bool moved = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.connection())) {
+        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+            moved |= generic->extension == m_opcode && generic->event_type == XCB_INPUT_RAW_MOTION;
+        }
+        std::free(event);
+    }
+    if (xcb_connection_has_error(m_connection.connection()))
+        m_notifier->setEnabled(false);  // the server is gone: nothing more will come
+    if (moved)
+        m_moved();
+}
