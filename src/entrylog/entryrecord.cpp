@@ -66,32 +66,30 @@ QString ComposeRecord(QStringView entryDate, QStringView drawDate, ResultCode re
     return line;
 }
 
-EntryRecord SplitRecord(QStringView line)
+std::array<QStringView, 4> RecordFields(QStringView line)
 {
-    EntryRecord record;
-    QString *fields[] = {&record.entryDate, &record.drawDate, &record.result};
+    std::array<QStringView, 4> fields;
     qsizetype start = 0;
-    for (QString *field : fields) {
+    for (int i = 0; i < 3; ++i) {
         const qsizetype tab = line.indexOf(u'\t', start);
         if (tab < 0) {
-            *field = line.sliced(start).toString();
-            return record;
+            fields[i] = line.sliced(start);
+            return fields;
         }
-        *field = line.sliced(start, tab - start).toString();
+        fields[i] = line.sliced(start, tab - start);
         start = tab + 1;
     }
-    record.content = line.sliced(start).toString();
-    return record;
+    fields[3] = line.sliced(start);
+    return fields;
+}
+
+EntryRecord SplitRecord(QStringView line)
+{
+    const auto fields = RecordFields(line);
+    return {fields[0].toString(), fields[1].toString(), fields[2].toString(), fields[3].toString()};
 }
 
 QStringView ResultField(QStringView line)
 {
-    const qsizetype t1 = line.indexOf(u'\t');
-    if (t1 < 0)
-        return {};
-    const qsizetype t2 = line.indexOf(u'\t', t1 + 1);
-    if (t2 < 0)
-        return {};
-    const qsizetype t3 = line.indexOf(u'\t', t2 + 1);
-    return t3 < 0 ? line.sliced(t2 + 1) : line.sliced(t2 + 1, t3 - t2 - 1);
+    return RecordFields(line)[2];
 }

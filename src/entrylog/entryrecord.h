@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 // One line of the entry log: entry date, draw date, result and content joined
@@ -35,6 +36,9 @@ QString ComposeRecord(QStringView entryDate, QStringView drawDate, ResultCode re
 // Splits at the first three TABs. A line with fewer leaves the missing fields
 // empty; it never fails.
 EntryRecord SplitRecord(QStringView line);
+
+// The four fields as SplitRecord takes them apart, without copying.
+std::array<QStringView, 4> RecordFields(QStringView line);
 
 // The third field of a line (empty when there is none), without copying.
 QStringView ResultField(QStringView line);

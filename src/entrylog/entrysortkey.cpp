@@ -1,0 +1,53 @@
+#include "entrylog/entrysortkey.h"
+
+#include "entrylog/entrydates.h"
+#include "entrylog/entryrecord.h"
+
+#include <array>
+
+namespace {
+
+int sign(qint64 value)
+{
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+int compareDates(QStringView a, QStringView b)
+{
+    const auto da = EntryDates::Parse(a);
+    const auto db = EntryDates::Parse(b);
+    if (da && db)
+        return sign(da->toJulianDay() - db->toJulianDay());
+    if (da != db)
+        return da ? -1 : 1;
+    return a.compare(b);
+}
+
+int resultRank(QStringView field)
+{
+    const auto result = ParseResultCode(field);
+    if (!result)
+        return 3;
+    switch (*result) {
+    case ResultCode::Won: return 0;
+    case ResultCode::Lost: return 1;
+    case ResultCode::Pending: break;
+    }
+    return 2;
+}
+
+} // namespace
+
+int CompareOnColumn(QStringView a, QStringView b, EntryColumn column)
+{
+    const auto fa = RecordFields(a);
+    const auto fb = RecordFields(b);
+    int order = 0;
+    switch (column) {
+    case EntryColumn::EntryDate: order = compareDates(fa[0], fb[0]); break;
+    case EntryColumn::DrawDate: order = compareDates(fa[1], fb[1]); break;
+    case EntryColumn::Result: order = resultRank(fa[2]) - resultRank(fb[2]); break;
+    case EntryColumn::Content: order = fa[3].compare(fb[3]); break;
+    }
+    return order != 0 ? sign(order) : sign(a.compare(b));
+}
