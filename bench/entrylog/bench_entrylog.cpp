@@ -3,9 +3,10 @@
 // runs, interleaved, each with its own copy of the file), against two floors
 // measured the same way in the same run: the tightest plain C++ read, decode
 // and sort, and a minimal Qt window that shows the same lines in a QListView,
-// window creation included. Then, in one process, RefreshTotals, adding one
-// entry through the editor, closing (which saves) and the memory the open
-// window holds, against bare C++ doing the same work.
+// window creation included. Then, in one process, RefreshTotals, each
+// keystroke in the search box, adding one entry through the editor, closing
+// (which saves) and the memory the open window holds, against bare C++ doing
+// the same work.
 //
 //   bench_entrylog [--runs N] [sizes...]     (default: 5 runs; 1000 10000 100000 1000000)
 //
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
@@ -268,6 +270,7 @@ struct Figures {
     double fileMb = 0, decodedMb = 0;
     Bare bare;
     double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, closeMs = 0;
+    double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
 
@@ -332,6 +335,35 @@ Figures measure(BenchDesktop &desktop, int count)
         (void)total;
     }
     figures.recountMs = median(recount);
+
+    // Each keystroke in the search box until the list has drawn itself
+    // again, against a bare scan of the lines for the same word.
+    static const char16_t *const keystrokes[] = {u"商", u"商品", u"商品券", u"商品券 ", u"商品券 9", u"商品券 97",
+                                                 u"商品券 9", u"商品券 ", u"商品券", u"商品", u"商", u""};
+    auto *search = log.findChild<QLineEdit *>(QStringLiteral("SearchBox"));
+    std::vector<double> keys;
+    for (int rep = 0; rep < 3; ++rep)
+        for (const char16_t *text : keystrokes) {
+            QElapsedTimer t;
+            t.start();
+            search->setText(QString::fromUtf16(text));
+            list->viewport()->repaint();
+            keys.push_back(msSince(t));
+        }
+    figures.keyMedianMs = median(keys);
+    figures.keyWorstMs = *std::max_element(keys.begin(), keys.end());
+    std::vector<double> scans;
+    for (int rep = 0; rep < 5; ++rep) {
+        QElapsedTimer t;
+        t.start();
+        qsizetype found = 0;
+        for (const QString &line : log.log().lines())
+            found += line.contains(u"商品券");
+        scans.push_back(msSince(t));
+        volatile qsizetype sink = found;
+        (void)sink;
+    }
+    figures.bareSearchMs = median(scans);
 
     // One entry typed and Set, until the list has drawn itself again.
     std::vector<double> adds;
@@ -489,6 +521,10 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
                 f.addMs / f.bare.insertMs, f.bare.insertMs);
     if (f.count >= 100000)
         std::printf("   goal < 5 ms   %s", verdict(f.addMs < 5.0));
+    std::printf("\n  search, each keystroke            %9.2f ms   x%.1f bare scan (%.2f ms), worst %.2f ms",
+                f.keyMedianMs, f.keyMedianMs / f.bareSearchMs, f.bareSearchMs, f.keyWorstMs);
+    if (f.count >= 100000)
+        std::printf("   goal < 50 ms   %s", verdict(f.keyWorstMs < 50.0));
     std::printf("\n  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);

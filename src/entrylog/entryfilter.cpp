@@ -24,22 +24,22 @@ EntryFilter::EntryFilter(QStringView query, QDate today) : m_today(today)
 {
     QString spaced = query.toString();
     spaced.replace(QChar(0x3000), u' ');
+    spaced.replace(u'\t', u' ');
     m_words = spaced.split(u' ', Qt::SkipEmptyParts);
+    // Words without letters of two cases are looked for as they are, which is quicker.
+    for (const QString &word : std::as_const(m_words))
+        m_cases << (word.toLower() == word.toUpper() ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 bool EntryFilter::matches(QStringView line) const
 {
-    const auto fields = RecordFields(line);
-    for (const QString &word : m_words) {
-        bool found = false;
-        for (QStringView field : fields)
-            if (field.contains(word, Qt::CaseInsensitive)) {
-                found = true;
-                break;
-            }
+    for (qsizetype i = 0; i < m_words.size(); ++i) {
+        const QString &word = m_words[i];
+        // Words hold no TAB, so a word found in the line lies within one field.
+        bool found = line.contains(word, m_cases[i]);
         if (!found) {
             if (const auto named = resultNamed(word))
-                found = ParseResultCode(fields[2]) == named;
+                found = ParseResultCode(ResultField(line)) == named;
             else if (word == overdueWord())
                 found = IsOverdue(line, m_today);
         }

@@ -22,5 +22,6 @@ public:
 
 private:
     QStringList m_words;
+    QList<Qt::CaseSensitivity> m_cases;
     QDate m_today;
 };

@@ -4,6 +4,7 @@
 #include "entrylog/entryrecord.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -50,4 +51,24 @@ int CompareOnColumn(QStringView a, QStringView b, EntryColumn column)
     case EntryColumn::Content: order = fa[3].compare(fb[3]); break;
     }
     return order != 0 ? sign(order) : sign(a.compare(b));
+}
+
+qint64 PrimarySortKey(QStringView line, EntryColumn column)
+{
+    const auto fields = RecordFields(line);
+    switch (column) {
+    case EntryColumn::EntryDate:
+    case EntryColumn::DrawDate: {
+        const auto date = EntryDates::Parse(fields[column == EntryColumn::EntryDate ? 0 : 1]);
+        return date ? date->toJulianDay() : std::numeric_limits<qint64>::max();
+    }
+    case EntryColumn::Result: return resultRank(fields[2]);
+    case EntryColumn::Content: break;
+    }
+    // The first three UTF-16 units of the content, an absent one as 0, in
+    // the order of the text.
+    qint64 key = 0;
+    for (qsizetype i = 0; i < 3; ++i)
+        key = (key << 16) | (i < fields[3].size() ? fields[3][i].unicode() : 0);
+    return key;
 }

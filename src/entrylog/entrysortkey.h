@@ -11,3 +11,9 @@ enum class EntryColumn { EntryDate, DrawDate, Result, Content };
 // go by their text. Lines equal on the column keep the log's own order, the
 // whole line's text, so the order is total. Negative, zero or positive.
 int CompareOnColumn(QStringView a, QStringView b, EntryColumn column);
+
+// A number that orders lines on the column as far as it can: where two
+// lines' keys differ, CompareOnColumn orders them the same way; where they
+// are equal, only CompareOnColumn tells. Worked out once a line, it spares
+// a sort of a long log most of the comparing.
+qint64 PrimarySortKey(QStringView line, EntryColumn column);

@@ -2,21 +2,27 @@
 
 #include "desktop/centreonscreen.h"
 #include "desktop/desktopservices.h"
+#include "desktop/fonts.h"
+#include "desktop/formsetup.h"
 #include "entrylog/entrylinedelegate.h"
 #include "entrylog/entrylistview.h"
 #include "entrylog/entrylogfile.h"
 #include "entrylog/entrylogmessages.h"
 #include "entrylog/entrylogwindows.h"
-#include "desktop/fonts.h"
-#include "desktop/formsetup.h"
+#include "entrylog/entryviewmodel.h"
 #include "entrylog/llistlayout.h"
+#include "entrylog/logfindbar.h"
+#include "entrylog/overduetally.h"
+#include "entrylog/shownsummary.h"
 #include "entrylog/sizerule.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>
@@ -33,9 +39,13 @@ lList::lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent
     SetUpModelessForm(*this, QStringLiteral("lList"), QStringLiteral("応募データベース"),
                       Fonts::font(Fonts::gothic(), LogLayout::PointSize), LogLayout::background());
 
+    m_surface = new QWidget(this);
+    m_surface->setObjectName(QStringLiteral("DesignedWindow"));
     buildControls();
+    buildFindBar();
     setTabOrder();
-    resize(m_twips.size(LogLayout::ClientWidth, LogLayout::ClientHeight));
+    resize(m_twips.size(LogLayout::ClientWidth, LogLayout::ClientHeight) + QSize(0, findBarHeight()));
+    placeFindBar();
     updateMinimumSize();
     m_list->setFocus();
 }
@@ -46,20 +56,20 @@ void lList::buildControls()
 {
     using namespace LogLayout;
 
-    m_shape = new QFrame(this);
+    m_shape = new QFrame(m_surface);
     m_shape->setObjectName(QStringLiteral("Shape1"));
     m_shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }")
                                .arg(shapeBorder().name()));
     m_shape->setGeometry(m_twips.rect(Shape1));
 
     for (const Heading &heading : totalHeadings) {
-        auto *label = new QLabel(QString::fromUtf16(heading.caption), this);
+        auto *label = new QLabel(QString::fromUtf16(heading.caption), m_surface);
         label->move(m_twips.point(heading.left, heading.top));
         label->adjustSize();
     }
     QLabel *valueLabels[values.size()];
     for (std::size_t i = 0; i < values.size(); ++i) {
-        auto *label = new QLabel(QStringLiteral("0"), this);
+        auto *label = new QLabel(QStringLiteral("0"), m_surface);
         label->setObjectName(QString::fromLatin1(values[i].name));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(m_twips.rect(values[i].left, values[i].top, ValueWidth, ValueHeight));
@@ -70,7 +80,7 @@ void lList::buildControls()
     m_lost = valueLabels[2];
     m_rate = valueLabels[3];
     m_pending = valueLabels[4];
-    auto *percent = new QLabel(QStringLiteral("%"), this);
+    auto *percent = new QLabel(QStringLiteral("%"), m_surface);
     percent->setObjectName(QString::fromLatin1(percentSign.name));
     percent->move(m_twips.point(percentSign.left, percentSign.top));
     percent->setFixedHeight(m_twips.y(ValueHeight));
@@ -78,7 +88,7 @@ void lList::buildControls()
 
     const QFont small = Fonts::font(Fonts::proportionalGothic(), SmallPointSize);
     for (std::size_t i = 0; i < columnHeadings.size(); ++i) {
-        auto *label = new QLabel(QString::fromUtf16(columnHeadings[i].caption), this);
+        auto *label = new QLabel(QString::fromUtf16(columnHeadings[i].caption), m_surface);
         label->setFont(small);
         label->move(m_twips.point(columnHeadings[i].left, columnHeadings[i].top));
         label->adjustSize();
@@ -86,7 +96,7 @@ void lList::buildControls()
     }
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto *button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
+        auto *button = new QPushButton(QString::fromUtf16(buttons[i].caption), m_surface);
         button->setObjectName(QString::fromLatin1(buttons[i].name));
         button->setFont(small);
         button->setGeometry(m_twips.rect(buttons[i].left, ButtonTop, buttons[i].width, ButtonHeight));
@@ -98,10 +108,12 @@ void lList::buildControls()
     connect(m_buttons[1], &QPushButton::clicked, this, &lList::Command2_Click);
     connect(m_buttons[2], &QPushButton::clicked, this, &lList::Command3_Click);
 
-    m_list = new EntryListView(this);
+    m_list = new EntryListView(m_surface);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFont(font());
-    m_list->setModel(&m_model);
+    m_view = new EntryViewModel(m_model, this);
+    m_overdue = new OverdueTally(m_model, this);
+    m_list->setModel(m_view);
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setGeometry(m_twips.rect(List1));
@@ -112,6 +124,83 @@ void lList::buildControls()
 void lList::setTabOrder()
 {
     SetTabChain({m_list, m_buttons[0], m_buttons[1], m_buttons[2]});
+}
+
+int lList::findBarHeight() const
+{
+    return m_twips.y(LogLayout::FindBarHeight);
+}
+
+void lList::buildFindBar()
+{
+    m_findBar = new LogFindBar(this);
+    m_findBar->setFont(Fonts::font(Fonts::proportionalGothic(), LogLayout::SmallPointSize));
+    connect(m_findBar, &LogFindBar::searchChanged, this, [this](const QString &text) {
+        m_view->setSearch(text);
+        refreshFindBar();
+    });
+    connect(m_findBar->defaultOrder, &QAction::triggered, this, [this] {
+        m_view->sortOn(std::nullopt);
+        showSortMark();
+    });
+
+    // A click on a column heading sorts by that column.
+    for (QLabel *heading : m_columnHeadings) {
+        heading->setCursor(Qt::PointingHandCursor);
+        heading->setToolTip(QStringLiteral("クリックで並べ替え（もう一度で逆順、三度目で元の順）"));
+        heading->installEventFilter(this);
+    }
+    m_sortMark = new QLabel(m_surface);
+    m_sortMark->setObjectName(QStringLiteral("SortMark"));
+    m_sortMark->setFont(m_columnHeadings[0]->font());
+    m_sortMark->hide();
+    placeFindBar();
+    refreshFindBar();
+}
+
+void lList::placeFindBar()
+{
+    const int bar = findBarHeight();
+    m_findBar->setGeometry(0, 0, width(), bar);
+    m_surface->setGeometry(0, bar, width(), std::max(0, height() - bar));
+}
+
+// Ascending, then descending, then the log's own order again.
+void lList::headingClicked(int column)
+{
+    const auto clicked = EntryColumn(column);
+    if (m_view->sortColumn() != clicked)
+        m_view->sortOn(clicked, Qt::AscendingOrder);
+    else if (m_view->sortOrder() == Qt::AscendingOrder)
+        m_view->sortOn(clicked, Qt::DescendingOrder);
+    else
+        m_view->sortOn(std::nullopt);
+    showSortMark();
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex());
+}
+
+void lList::showSortMark()
+{
+    const auto column = m_view->sortColumn();
+    if (!column) {
+        m_sortMark->hide();
+        return;
+    }
+    const QLabel *heading = m_columnHeadings[std::size_t(*column)];
+    m_sortMark->setText(m_view->sortOrder() == Qt::AscendingOrder ? QStringLiteral("▲") : QStringLiteral("▼"));
+    m_sortMark->adjustSize();
+    m_sortMark->move(heading->geometry().right() + 3, heading->y());
+    m_sortMark->show();
+}
+
+void lList::refreshFindBar()
+{
+    const QDate today = m_desktop.Today();
+    m_view->setToday(today);
+    m_overdue->setToday(today);
+    m_findBar->setShownText(m_view->isFiltered() ? ShownSummary::shown(m_view->shownTotals()) : QString());
+    m_findBar->setOverdueText(ShownSummary::overdue(m_overdue->count()), m_overdue->count() > 0);
 }
 
 // Stops under the column headings, measured from where a line's text
@@ -231,6 +320,7 @@ void lList::RefreshTotals()
     m_lost->setText(QString::number(totals.lost));
     m_pending->setText(QString::number(totals.pending));
     m_rate->setText(QString::number(WinRate(totals.won, totals.lost)));
+    refreshFindBar();
 }
 
 void lList::changeEvent(QEvent *event)
@@ -250,15 +340,17 @@ void lList::Form_Activate()
 int lList::ListIndex() const
 {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return rows.isEmpty() ? -1 : m_view->mapToSource(rows.first()).row();
 }
 
 void lList::setListIndex(int index)
 {
-    if (index < 0 || index >= ListCount())
+    const QModelIndex shown = index < 0 || index >= ListCount() ? QModelIndex()
+                                                                : m_view->mapFromSource(m_model.index(index));
+    if (!shown.isValid())
         m_list->selectionModel()->clearSelection();
     else
-        m_list->setCurrentIndex(m_model.index(index));
+        m_list->setCurrentIndex(shown);
 }
 
 int lList::ListCount() const
@@ -290,6 +382,10 @@ void lList::StoreEntry(const QString &line, const EntryLog::Anchor &replacing)
 
 bool lList::eventFilter(QObject *watched, QEvent *event)
 {
+    for (std::size_t i = 0; i < m_columnHeadings.size(); ++i)
+        if (watched == m_columnHeadings[i] && event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            headingClicked(int(i));
     if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             List1_MouseDown();
@@ -349,7 +445,7 @@ QMargins lList::frame() const
 QSizeF lList::outerSizeTwips() const
 {
     const QMargins margins = frame();
-    const QSize outer = size().grownBy(margins);
+    const QSize outer = (size() - QSize(0, findBarHeight())).grownBy(margins);
     return {m_twips.twipsX(outer.width()), m_twips.twipsY(outer.height())};
 }
 
@@ -360,12 +456,14 @@ void lList::updateMinimumSize()
     const QMargins margins = frame();
     const int width = int(std::ceil(LogSizeRule::MinimumWidth / m_twips.twipsPerPixel().x()));
     const int height = int(std::ceil(LogSizeRule::MinimumHeight / m_twips.twipsPerPixel().y()));
-    setMinimumSize(width - margins.left() - margins.right(), height - margins.top() - margins.bottom());
+    setMinimumSize(width - margins.left() - margins.right(),
+                   height - margins.top() - margins.bottom() + findBarHeight());
 }
 
 void lList::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    placeFindBar();
     updateMinimumSize();
     Form_Resize();
 }
@@ -388,6 +486,6 @@ void lList::Form_Resize()
         const QMargins margins = frame();
         const QSize outer(int(std::ceil(outcome->window.width() / m_twips.twipsPerPixel().x())),
                           int(std::ceil(outcome->window.height() / m_twips.twipsPerPixel().y())));
-        resize(outer.shrunkBy(margins));
+        resize(outer.shrunkBy(margins) + QSize(0, findBarHeight()));
     }
 }

@@ -11,6 +11,9 @@
 
 class DesktopServices;
 class EntryLineDelegate;
+class EntryViewModel;
+class LogFindBar;
+class OverdueTally;
 class EntryListView;
 class EntryLogWindows;
 class QFrame;
@@ -54,6 +57,9 @@ public:
     QString List(int index) const;
     EntryLog::Anchor anchorAt(int index);
     const EntryLog &log() const { return m_model.log(); }
+    // The list as shown: searched and sorted.
+    const EntryViewModel &view() const { return *m_view; }
+    EntryViewModel &view() { return *m_view; }
 
     // The editor's store: replaces the anchored line, or adds line as new
     // when the anchor has lost its line; then the totals, then the save.
@@ -97,11 +103,17 @@ private:
     void buildControls();
     void setTabOrder();
     QMargins frame() const;
+    int findBarHeight() const;
     void updateMinimumSize();
     void updateColumnStops();
     void setEditButtonsEnabled(bool enabled);
     void saveChange();
     void reportSave(const LogTransfer &saved);
+    void buildFindBar();
+    void placeFindBar();
+    void headingClicked(int column);
+    void showSortMark();
+    void refreshFindBar();
 
     DesktopServices &m_desktop;
     EntryLogWindows &m_windows;
@@ -112,6 +124,11 @@ private:
     bool m_fileHoldsList = false;  // the last save wrote the list as it stands
     bool m_savedForExit = false;
 
+    EntryViewModel *m_view = nullptr;
+    OverdueTally *m_overdue = nullptr;
+    LogFindBar *m_findBar = nullptr;
+    QWidget *m_surface = nullptr;  // the designed window, below the find bar
+    QLabel *m_sortMark = nullptr;
     EntryListView *m_list = nullptr;
     EntryLineDelegate *m_delegate = nullptr;
     QFrame *m_shape = nullptr;

@@ -74,6 +74,9 @@ inline constexpr std::array<ButtonDesign, 3> buttons{{
     {"Command3", u"削除", 6720, 855},
 }};
 
+// The find bar's height over the designed window, which lies whole below it.
+constexpr double FindBarHeight = 450;
+
 // The frame a window has before the window system tells its own: 4 pixels a
 // side, as the design's outer width of 7785 assumes.
 constexpr int StandardFramePixels = 4;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int Won = 0;
 constexpr int Lost = 1;
+// The find bar over the designed window: 450 twips.
+constexpr int FindBarPixels = 30;
 
 QAbstractItemView *list1(QWidget *log)
 {
@@ -353,10 +355,12 @@ void TestLogWindow::firstDisplayKeepsDesignSize()
 {
     lList &log = f->open();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    // The client area keeps its design height; its width gives an outer
-    // width of at least 7785 twips (the design width with a 4-pixel frame),
-    // so the list is 7455 wide.
-    QCOMPARE(log.height(), 255);
+    // The designed window, whole below the find bar, keeps its design
+    // height; its width gives an outer width of at least 7785 twips (the
+    // design width with a 4-pixel frame), so the list is 7455 wide.
+    QWidget *designed = log.findChild<QWidget *>(QStringLiteral("DesignedWindow"));
+    QCOMPARE(designed->geometry(), QRect(0, FindBarPixels, log.width(), 255));
+    QCOMPARE(log.height(), 255 + FindBarPixels);
     QCOMPARE(log.outerSizeTwips().width(), 7785.0);
     QCOMPARE(log.frameGeometry().width() * 15, 7785);
     QCOMPARE(list1(&log)->width(), 7455 / 15);
@@ -372,12 +376,12 @@ void TestLogWindow::sizeRuleKeepsMinimum()
                          log.frameGeometry().right() - log.geometry().right(),
                          log.frameGeometry().bottom() - log.geometry().bottom());
     // The window system is told the minimum: 7785 x 3200 twips outside,
-    // rounded up to whole pixels.
-    QCOMPARE(log.minimumSize().grownBy(frame), QSize(519, 214));
+    // rounded up to whole pixels, and the find bar over it.
+    QCOMPARE(log.minimumSize().grownBy(frame), QSize(519, 214 + FindBarPixels));
 
     log.setMinimumSize(1, 1);  // as a window system that ignores the hint would
     log.resize(100, 60);
-    QTRY_COMPARE(log.frameGeometry().size(), QSize(519, 214));
+    QTRY_COMPARE(log.frameGeometry().size(), QSize(519, 214 + FindBarPixels));
     QCOMPARE(log.outerSizeTwips(), QSizeF(7785, 3210));
     QCOMPARE(list1(&log)->size(), log.twips().size(7785 - 330, 3210 - 1500));
 }
@@ -389,7 +393,7 @@ void TestLogWindow::listFollowsWindowSize()
     log.resize(792, 492);
     QTRY_COMPARE(log.size(), QSize(792, 492));
     const QSizeF outer = log.outerSizeTwips();
-    QCOMPARE(outer, QSizeF(log.frameGeometry().width() * 15, log.frameGeometry().height() * 15));
+    QCOMPARE(outer, QSizeF(log.frameGeometry().width() * 15, (log.frameGeometry().height() - FindBarPixels) * 15));
     QCOMPARE(list1(&log)->size(), log.twips().size(outer.width() - 330, outer.height() - 1500));
 }
 

@@ -108,6 +108,13 @@ void TestLogViews::sortOnColumn()
     std::stable_sort(shuffled.begin(), shuffled.end(),
                      [&](const QString &a, const QString &b) { return CompareOnColumn(a, b, column) < 0; });
     QCOMPARE(shuffled, sorted);
+    // The quick key never orders two lines against the full comparison.
+    for (const QString &a : sorted)
+        for (const QString &b : sorted) {
+            const qint64 ka = PrimarySortKey(a, column), kb = PrimarySortKey(b, column);
+            if (ka != kb)
+                QCOMPARE(ka < kb, CompareOnColumn(a, b, column) < 0);
+        }
 }
 
 void TestLogViews::sortIsTotalAndKeepsTheLogOrderForTies()

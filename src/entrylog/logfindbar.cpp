@@ -1,0 +1,78 @@
+#include "entrylog/logfindbar.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FindBar"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(7, 3, 7, 0);
+    layout->setSpacing(6);
+
+    auto *caption = new QLabel(QStringLiteral("検索(&F)"), this);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("SearchBox"));
+    m_search->setPlaceholderText(QStringLiteral("内容・日付・勝・負・まだ・期限切れ"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFocusPolicy(Qt::ClickFocus);
+    m_search->setAccessibleName(QStringLiteral("検索"));
+    m_search->setToolTip(QStringLiteral("空白で区切った言葉をすべて含む行だけを表示します（Ctrl+F）"));
+    caption->setBuddy(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, &LogFindBar::searchChanged);
+
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, m_search, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    addAction(find);
+
+    m_shown = new QLabel(this);
+    m_shown->setObjectName(QStringLiteral("ShownTotals"));
+    m_shown->hide();
+    m_overdue = new QLabel(this);
+    m_overdue->setObjectName(QStringLiteral("OverdueCount"));
+    m_overdue->setToolTip(QStringLiteral("抽選日を過ぎても結果が「まだ」の応募の数です。一覧では赤で示します。"));
+
+    auto *menu = new QMenu(this);
+    defaultOrder = menu->addAction(QStringLiteral("元の並び順に戻す(&O)"));
+    menu->addSeparator();
+    chart = menu->addAction(QStringLiteral("月ごとのグラフ(&G)..."));
+    menu->addSeparator();
+    exportAll = menu->addAction(QStringLiteral("CSV に書き出す：すべて(&A)..."));
+    exportShown = menu->addAction(QStringLiteral("CSV に書き出す：表示中の行(&S)..."));
+    importCsv = menu->addAction(QStringLiteral("CSV から読み込む(&I)..."));
+    m_tools = new QToolButton(this);
+    m_tools->setObjectName(QStringLiteral("ToolsButton"));
+    m_tools->setText(QStringLiteral("その他(&M)"));
+    m_tools->setMenu(menu);
+    m_tools->setPopupMode(QToolButton::InstantPopup);
+    m_tools->setFocusPolicy(Qt::ClickFocus);
+
+    layout->addWidget(caption);
+    layout->addWidget(m_search, 3);
+    layout->addWidget(m_shown, 0);
+    layout->addStretch(1);
+    layout->addWidget(m_overdue);
+    layout->addWidget(m_tools);
+}
+
+void LogFindBar::setShownText(const QString &text)
+{
+    m_shown->setText(text);
+    m_shown->setVisible(!text.isEmpty());
+}
+
+void LogFindBar::setOverdueText(const QString &text, bool any)
+{
+    m_overdue->setText(text);
+    m_overdue->setStyleSheet(any ? QStringLiteral("color: rgb(176, 0, 0);") : QString());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// The row over the log window's totals: the search box, the totals of the
+// lines it shows, the overdue count, and the menu of the log's tools. The
+// search box and the menu are reached by their keys (Alt+F or Ctrl+F, and
+// Alt+M) and by the mouse, outside the window's Tab order.
+class LogFindBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogFindBar(QWidget *parent = nullptr);
+
+    QLineEdit *searchBox() const { return m_search; }
+    void setShownText(const QString &text);  // empty: hidden
+    void setOverdueText(const QString &text, bool any);
+
+    QAction *defaultOrder = nullptr;  // 元の並び順
+    QAction *chart = nullptr;
+    QAction *exportAll = nullptr;
+    QAction *exportShown = nullptr;
+    QAction *importCsv = nullptr;
+
+Q_SIGNALS:
+    void searchChanged(const QString &text);
+
+private:
+    QLineEdit *m_search = nullptr;
+    QLabel *m_shown = nullptr;
+    QLabel *m_overdue = nullptr;
+    QToolButton *m_tools = nullptr;
+};

@@ -1,0 +1,229 @@
+#include "desktop/fonts.h"
+#include "entrylog/llist.h"
+#include "logfixture.h"
+#include "entrylog/setcont.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr int Won = 0;
+constexpr int Lost = 1;
+constexpr int Pending = 2;
+
+QAbstractItemView *list1(QWidget *log)
+{
+    return log->findChild<QAbstractItemView *>(QStringLiteral("List1"));
+}
+
+QLineEdit *searchBox(QWidget *log)
+{
+    return log->findChild<QLineEdit *>(QStringLiteral("SearchBox"));
+}
+
+// Types text into the box one character at a time, as keys would.
+void type(QLineEdit *box, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The lines as the list shows them, top to bottom.
+QStringList shownLines(QWidget *log)
+{
+    QAbstractItemModel *model = list1(log)->model();
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines << model->index(row, 0).data().toString();
+    return lines;
+}
+
+QLabel *heading(QWidget *log, const char16_t *caption)
+{
+    for (QLabel *label : log->findChildren<QLabel *>())
+        if (label->text() == QString::fromUtf16(caption))
+            return label;
+    return nullptr;
+}
+
+QString line(const char *entryDate, const char *drawDate, int result, const char *content)
+{
+    return ComposeRecord(QString::fromLatin1(entryDate), QString::fromLatin1(drawDate), ResultCode(result),
+                         QString::fromUtf8(content));
+}
+
+} // namespace
+
+class TestLogFind : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typingFiltersAndShowsTheirTotals();
+    void filteredAndSortedViewEditsAndDeletesTheRightEntry();
+    void headingClicksSortReverseAndRestore();
+    void storedEntryLandsInTheSortedPlace();
+    void overdueEntriesAreMarkedAndCounted();
+
+private:
+    std::unique_ptr<LogFixture> f;
+    // 1997-09-25 is today in the fixture's desktop.
+    const QStringList lines{line("97/08/01", "97/09/01", Pending, "商品券 A"),      // overdue
+                            line("97/08/15", "97/10/31", Pending, "旅行券"),
+                            line("97/09/01", "97/09/10", Won, "商品券 B"),
+                            line("99/01/01", "--/--/--", Lost, "テレビ"),
+                            line("00/02/02", "00/03/03", Lost, "商品券 C")};
+    // The log's own order, by the whole line's text: "00/..." comes first.
+    const QStringList logOrder{lines[4], lines[0], lines[1], lines[2], lines[3]};
+};
+
+void TestLogFind::initTestCase()
+{
+    Fonts::installSubstitutes();
+}
+
+void TestLogFind::init()
+{
+    f = std::make_unique<LogFixture>();
+}
+
+void TestLogFind::cleanup()
+{
+    f.reset();
+}
+
+void TestLogFind::typingFiltersAndShowsTheirTotals()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QLabel *shown = log.findChild<QLabel *>(QStringLiteral("ShownTotals"));
+    QVERIFY(shown->isHidden());
+
+    type(searchBox(&log), QStringLiteral("商品券"));
+    QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[0], lines[2]}));
+    QVERIFY(!shown->isHidden());
+    QCOMPARE(shown->text(), QStringLiteral("表示 3件　勝 1　負 1　まだ 1　勝率 50%"));
+    // The totals of the whole log stay as they are.
+    QCOMPARE(shownTotals(&log), (QStringList{"5", "1", "2", "2", "33"}));
+
+    type(searchBox(&log), QStringLiteral(" 負"));
+    QCOMPARE(shownLines(&log), QStringList{lines[4]});
+    QCOMPARE(shown->text(), QStringLiteral("表示 1件　勝 0　負 1　まだ 0　勝率 0%"));
+
+    searchBox(&log)->clear();
+    QCOMPARE(shownLines(&log), logOrder);
+    QVERIFY(shown->isHidden());
+}
+
+void TestLogFind::filteredAndSortedViewEditsAndDeletesTheRightEntry()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    type(searchBox(&log), QStringLiteral("商品券"));
+    QTest::mouseClick(heading(&log, u"内容"), Qt::LeftButton);
+    QTest::mouseClick(heading(&log, u"内容"), Qt::LeftButton);  // descending: C, B, A
+    QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[2], lines[0]}));
+
+    // The second line shown is at the log's position 3.
+    QAbstractItemView *list = list1(&log);
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(log.ListIndex(), 3);
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    Setcont *editor = f->windows->editorWindow();
+    QVERIFY(editor);
+    QCOMPARE(editor->boxes().content, QStringLiteral("商品券 B"));
+    QCOMPARE(f->windows->EditIndex, 3);
+    editor->setBoxes({QStringLiteral("97/09/01"), QStringLiteral("97/09/10"), QStringLiteral("商品券 B2"), Lost});
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    const QString changed = line("97/09/01", "97/09/10", Lost, "商品券 B2");
+    QCOMPARE(listLines(log), (QStringList{lines[4], lines[0], lines[1], changed, lines[3]}));
+    QCOMPARE(shownLines(&log), (QStringList{lines[4], changed, lines[0]}));
+
+    // Delete the first line shown: the log's first.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QCOMPARE(log.ListIndex(), 0);
+    f->desktop.messageAnswers = {MessageButton::Ok};
+    QTest::mouseClick(log.findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    QCOMPARE(listLines(log), (QStringList{lines[0], lines[1], changed, lines[3]}));
+    QCOMPARE(shownLines(&log), (QStringList{changed, lines[0]}));
+
+    // The file keeps the log's own order.
+    log.close();
+    QCOMPARE(f->fileLines(), (QStringList{lines[0], lines[1], changed, lines[3]}));
+}
+
+void TestLogFind::headingClicksSortReverseAndRestore()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QLabel *mark = log.findChild<QLabel *>(QStringLiteral("SortMark"));
+    const struct {
+        const char16_t *heading;
+        QList<int> ascending;  // by hand, from the table above
+    } columns[] = {{u"応募日", {0, 1, 2, 3, 4}},  // 97, 97, 97, 1999, 2000
+                   {u"抽選日", {0, 2, 1, 4, 3}},  // 97/09/01, 97/09/10, 97/10/31, 2000/03/03, none
+                   {u"勝敗", {2, 4, 3, 0, 1}},  // ties in the log's order
+                   {u"内容", {3, 0, 2, 4, 1}}};  // テレビ, 商品券 A, B, C, 旅行券
+    for (const auto &column : columns) {
+        QStringList ascending, descending;
+        for (int row : column.ascending)
+            ascending << lines[row];
+        for (auto it = ascending.crbegin(); it != ascending.crend(); ++it)
+            descending << *it;
+        QTest::mouseClick(heading(&log, column.heading), Qt::LeftButton);
+        QCOMPARE(shownLines(&log), ascending);
+        QCOMPARE(mark->text(), QStringLiteral("▲"));
+        QTest::mouseClick(heading(&log, column.heading), Qt::LeftButton);
+        QCOMPARE(shownLines(&log), descending);
+        QCOMPARE(mark->text(), QStringLiteral("▼"));
+        QTest::mouseClick(heading(&log, column.heading), Qt::LeftButton);
+        QCOMPARE(shownLines(&log), logOrder);
+        QVERIFY(mark->isHidden());
+    }
+}
+
+void TestLogFind::storedEntryLandsInTheSortedPlace()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QTest::mouseClick(heading(&log, u"勝敗"), Qt::LeftButton);
+    const QString won = line("01/01/01", "01/02/01", Won, "後から");
+    log.StoreEntry(won, {});
+    QCOMPARE(shownLines(&log), (QStringList{won, lines[2], lines[4], lines[3], lines[0], lines[1]}));
+    QCOMPARE(listLines(log), (QStringList{lines[4], won, lines[0], lines[1], lines[2], lines[3]}));
+}
+
+void TestLogFind::overdueEntriesAreMarkedAndCounted()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QLabel *overdue = log.findChild<QLabel *>(QStringLiteral("OverdueCount"));
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 1件"));
+    QAbstractItemModel *model = list1(&log)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        QCOMPARE(model->index(row, 0).data(Qt::ForegroundRole).isValid(), row == 1);
+
+    // A later day: the entry drawn on 97/10/31 is overdue too.
+    f->desktop.today = QDate(1997, 11, 1);
+    log.RefreshTotals();
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 2件"));
+    QVERIFY(model->index(2, 0).data(Qt::ForegroundRole).isValid());
+
+    // The result is looked up and set: no longer overdue.
+    log.StoreEntry(line("97/08/01", "97/09/01", Lost, "商品券 A"), log.anchorAt(1));
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 1件"));
+    type(searchBox(&log), QStringLiteral("期限切れ"));
+    QCOMPARE(shownLines(&log), QStringList{lines[1]});
+}
+
+QTEST_MAIN(TestLogFind)
+#include "test_logfind.moc"
