@@ -21,6 +21,23 @@ bool isPassedThrough(char16_t c)
     return c == 0x1a || c == 0x1c || c == 0x7f;
 }
 
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
+}
+
+// Whether bytes end in the first half of a two-byte character, as a file cut
+// off mid-character does. ICU drops such a byte without a word. No invalid
+// trail byte is itself a lead byte, so pairing the bytes from the start
+// finds the characters as ICU does.
+bool endsInLeadByte(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size())
+        i += isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    return i > bytes.size();
+}
+
 } // namespace
 
 QString decode(QByteArrayView bytes)
@@ -33,11 +50,17 @@ QString decode(QByteArrayView bytes)
         while (end < bytes.size() && !isPassedThrough(static_cast<unsigned char>(bytes[end])))
             ++end;
         if (end > start) {
+            QByteArrayView bytesOfPiece = bytes.sliced(start, end - start);
+            const bool cutOff = endsInLeadByte(bytesOfPiece);
+            if (cutOff)
+                bytesOfPiece.chop(1);
             QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
-            QString piece = decoder.decode(bytes.sliced(start, end - start));
+            QString piece = decoder.decode(bytesOfPiece);
             if (decoder.hasError())
                 piece.replace(QChar(0x1a), QChar::ReplacementCharacter);
             text += piece;
+            if (cutOff)
+                text += QChar::ReplacementCharacter;
         }
         if (end < bytes.size())
             text += QChar(static_cast<unsigned char>(bytes[end]));

@@ -91,6 +91,8 @@ void testDecodeInvalid()
         std::wstring text;
     } cases[] = {
         {"lead byte at the end", "A\x81", L"A\uFFFD"},
+        {"lead byte alone", "\x81", L"\uFFFD"},
+        {"lead byte after a pair", "\x88\xEA\xE0", L"\u4E00\uFFFD"},
         {"lead byte before a space", "\x81 B", L"\uFFFD B"},
         {"lead byte before DEL", "\x81\x7F\x82\xA0", L"\uFFFD\x7F\u3042"},
         {"unassigned pair", "A\x85\x40" "B", L"A\uFFFDB"},
