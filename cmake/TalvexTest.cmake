@@ -34,3 +34,10 @@ function(talvex_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(${name} PRIVATE talvex_testsupport ${ARG_LIBS})
 endfunction()
+
+# talvex_preload_failshim(<test>): the test runs with the file system failure
+# shim preloaded (tests/support/failshim.c), idle until the test sets it up.
+function(talvex_preload_failshim name)
+    add_dependencies(${name} talvex_failshim)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:talvex_failshim>")
+endfunction()

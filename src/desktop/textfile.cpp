@@ -1,9 +1,9 @@
 #include "desktop/textfile.h"
 
 #include "desktop/codepage932.h"
+#include "desktop/fileaccess.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -55,11 +55,14 @@ void splitLines(QStringView text, QStringList &lines, qsizetype maxLines, bool &
 TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
 {
     TextFileContents result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    auto fail = [&](FileError error) {
+        result.fileError = error;
+        result.error = error.message();
         return result;
-    }
+    };
+    QFile file;
+    if (const FileError error = OpenRegularFile(file, path))
+        return fail(error);
     result.opened = true;
 
     // Trail bytes of code page 932 never take the values of CR or LF, so a
@@ -92,10 +95,13 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
         if (atEnd)
             break;
     }
-    if (file.error() != QFileDevice::NoError || (file.size() > 0 && total < file.size())) {
-        result.error = file.errorString();
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError || (file.size() > 0 && total < file.size()))
+        return fail({FileError::IoError, path, 0});
+    // Code page 932 has no U+FFFD: one in the text stands for bytes the codec
+    // could not read, which a save would lose.
+    for (const QString &line : std::as_const(result.lines))
+        if (line.contains(QChar::ReplacementCharacter))
+            return fail({FileError::Undecodable, path, 0});
     result.complete = true;
     return result;
 }
@@ -137,29 +143,32 @@ std::optional<QByteArray> EncodeLines(const QStringList &lines)
     return out;
 }
 
-SaveResult SaveTextFile(const QString &path, const QStringList &lines,
-                        QFileDevice::Permissions newFilePermissions)
+SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile old)
 {
     SaveResult result;
-    const bool existed = QFile::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
+    auto fail = [&](FileError error) {
+        result.fileError = error;
+        result.error = error.message();
         return result;
+    };
+    FileReplacement file(path);
+    if (const FileError error = file.open())
+        return fail(error);
+    if (old == OldFile::SetAside) {
+        if (const FileError error = SetAsideUnreadable(path, &result.keptAs))
+            return fail(error);
     }
-    if (!existed)
-        file.setPermissions(newFilePermissions);
     // Written block by block, so the encoded file is never held whole; the
     // old file is replaced only by the commit after the last block.
+    FileError writeError;
     const bool written = encodeBlocks(lines, [&](const QByteArray &bytes) {
-        return file.write(bytes) == bytes.size();
+        writeError = file.write(bytes);
+        return !writeError;
     });
-    if (!written || !file.commit()) {
-        const bool unstorable = !written && file.error() == QFileDevice::NoError;
-        result.error = unstorable ? QStringLiteral("unstorable character") : file.errorString();
-        file.cancelWriting();
-        return result;
-    }
+    if (!written)
+        return fail(writeError ? writeError : FileError{FileError::Unstorable, path, 0});
+    if (const FileError error = file.commit())
+        return fail(error);
     result.ok = true;
     return result;
 }

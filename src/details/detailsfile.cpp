@@ -27,8 +27,8 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
                                            "ファイルはそのまま残し、終了時にも上書きしません。\n保存先：%1\n%2")
                                 .arg(where(path), contents.error),
                             MessageStyle::Ok | MessageStyle::Exclamation);
-        return false;
     }
+    // What could be read is kept; the palette shows it when all of it came.
     if (!contents.opened)
         return false;
     return DetailsFile::takeLines(contents.lines, details) == DetailsFile::LineCount;

@@ -1,6 +1,7 @@
 #include "details/detailsfile.h"
 #include "support/filebytes.h"
 #include "desktop/fonts.h"
+#include "support/injectedfailure.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"
 #include "details/talve2.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 // The personal details inside the running program: start-up, the menu item,
 // the exit.
 class TestDetailsProgram : public QObject {
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void exitSavesBeforeTheProgramEnds();
     void exitSaveFailureIsShownBeforeTheProgramEnds();
     void exitAfterSetWritesWhatSetWrote();
+    void diskFailureAtSetOrExitKeepsTheFile_data();
+    void diskFailureAtSetOrExitKeepsTheFile();
 
 private:
     static TALVE2 *dialog()
@@ -147,6 +152,41 @@ void TestDetailsProgram::exitAfterSetWritesWhatSetWrote()
     m_program->palette()->close();
     QCOMPARE(atFinish, afterSet);
     QCOMPARE(m_desktop->count("ShowMessage"), 0);
+}
+
+void TestDetailsProgram::diskFailureAtSetOrExitKeepsTheFile_data()
+{
+    AddSaveFailureRows({u"Set"_qs, u"exit"_qs});
+}
+
+void TestDetailsProgram::diskFailureAtSetOrExitKeepsTheFile()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    QFETCH(int, moment);
+    const bool atExit = moment == 1;
+    QFETCH(QString, calls);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+
+    QVERIFY(QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file()));
+    m_program->start();
+    {
+        InjectedFailure failure(calls, error, QStringLiteral("talvex.dat"));
+        if (atExit) {
+            m_program->palette()->close();
+        } else {
+            m_program->palette()->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+            dialog()->findChildren<QLineEdit *>(QStringLiteral("Text1")).at(2)->setText(QStringLiteral("変更"));
+            dialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        }
+    }
+    const auto messages = m_desktop->callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(told), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(file())), qPrintable(messages[0].text));
+    QCOMPARE(readBytes(file()), m_fixture);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("talvex.dat")});
 }
 
 QTEST_MAIN(TestDetailsProgram)

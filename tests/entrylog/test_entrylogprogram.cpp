@@ -1,6 +1,7 @@
 #include "entrylog/entrylogwindows.h"
 #include "entrylog/entryrecord.h"
 #include "desktop/fonts.h"
+#include "support/injectedfailure.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"
 #include "entrylog/setcont.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
 
 // The entry log inside the running program: the palette's menu item and the
 // program's end.
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void menuItemShowsOneLogWindow();
     void endingTheProgramSavesTheOpenLog();
     void endingWithoutALogWindowWritesNoLog();
+    void diskFailureAtCloseOrExitKeepsTheLog_data();
+    void diskFailureAtCloseOrExitKeepsTheLog();
 
 private:
     static QList<lList *> logWindows()
@@ -105,6 +110,44 @@ void TestEntryLogProgram::endingWithoutALogWindowWritesNoLog()
 {
     m_program->palette()->close();
     QVERIFY(!QFile::exists(f->logPath()));
+}
+
+void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog_data()
+{
+    AddSaveFailureRows({u"window closed"_qs, u"exit"_qs});
+}
+
+void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    QFETCH(int, moment);
+    const bool atExit = moment == 1;
+    QFETCH(QString, calls);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+
+    f->writeLog({entry("97/01/01")});
+    const QByteArray before = f->fileBytes();
+    chooseDatabase();
+    lList *log = logWindows().first();
+    log->StoreEntry(entry("97/02/02"), {});
+    f->desktop.messageAnswers = {MessageButton::Ok};
+    {
+        InjectedFailure failure(calls, error, QStringLiteral("talvex.db"));
+        if (atExit)
+            m_program->palette()->close();
+        else
+            log->close();
+    }
+    const auto messages = f->desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(told), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(f->logPath())), qPrintable(messages[0].text));
+    QCOMPARE(f->fileBytes(), before);
+    // No temporary file is left beside it (the details are saved at exit too).
+    QCOMPARE(QDir(f->dir.path()).entryList({QStringLiteral("*talvex.db*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("talvex.db")});
 }
 
 QTEST_MAIN(TestEntryLogProgram)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Why a data file could not be read or written, told to the user in
+// Japanese with the path it concerns (Qt's own error strings are English).
+struct FileError {
+    enum Kind {
+        None,
+        NoSuchFolder,        // the folder is missing, or a part of its path is not a folder
+        PermissionDenied,
+        DiskFull,            // also a quota that is used up
+        ReadOnlyFileSystem,
+        NotRegularFile,      // a folder, a named pipe, a device in the file's place
+        ForeignLink,         // a link whose target is not a regular file of the user's own
+        TooLarge,
+        IoError,
+        Unstorable,          // text with a character code page 932 cannot hold
+        Undecodable,         // bytes that are not code page 932
+        Other,
+    };
+    Kind kind = None;
+    QString path;      // the file or folder it concerns
+    int code = 0;      // the system's error number, where there was one
+
+    explicit operator bool() const { return kind != None; }
+
+    // The error a failed system call left in code (errno, or GetLastError on
+    // Windows), for path.
+    static FileError fromSystem(int code, const QString &path);
+
+    // One Japanese sentence naming path in the system's own separators.
+    QString message() const;
+};
+
+// The sentence telling the user where an unreadable file was kept before a
+// save wrote over its place.
+QString SetAsideMessage(const QString &original, const QString &keptAs);
