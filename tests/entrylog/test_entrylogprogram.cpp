@@ -114,7 +114,7 @@ void TestEntryLogProgram::endingWithoutALogWindowWritesNoLog()
 
 void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog_data()
 {
-    AddSaveFailureRows({u"window closed"_qs, u"exit"_qs});
+    AddSaveFailureRows({u"the editor's Set"_qs, u"then the window closed"_qs, u"then exit"_qs});
 }
 
 void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog()
@@ -122,7 +122,6 @@ void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog()
     if (!InjectedFailure::available())
         QSKIP("the failure shim is not preloaded");
     QFETCH(int, moment);
-    const bool atExit = moment == 1;
     QFETCH(QString, calls);
     QFETCH(int, error);
     QFETCH(QString, told);
@@ -131,19 +130,25 @@ void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog()
     const QByteArray before = f->fileBytes();
     chooseDatabase();
     lList *log = logWindows().first();
-    log->StoreEntry(entry("97/02/02"), {});
-    f->desktop.messageAnswers = {MessageButton::Ok};
+    f->desktop.messageAnswers = {MessageButton::Ok, MessageButton::Ok};
     {
         InjectedFailure failure(calls, error, QStringLiteral("talvex.db"));
-        if (atExit)
-            m_program->palette()->close();
-        else
+        QTest::mouseClick(log->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        Setcont *editor = m_program->entryLog()->editorWindow();
+        editor->setBoxes({QStringLiteral("97/02/02"), QString(), QStringLiteral("満杯"), 0});
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+        if (moment == 1)
             log->close();
+        else if (moment == 2)
+            m_program->palette()->close();
     }
+    // Told at the Set, and again at the close or the exit that tried once more.
     const auto messages = f->desktop.callsOf("ShowMessage");
-    QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].text.contains(told), qPrintable(messages[0].text));
-    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(f->logPath())), qPrintable(messages[0].text));
+    QCOMPARE(messages.size(), moment == 0 ? 1 : 2);
+    for (const auto &message : messages) {
+        QVERIFY2(message.text.contains(told), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(f->logPath())), qPrintable(message.text));
+    }
     QCOMPARE(f->fileBytes(), before);
     // No temporary file is left beside it (the details are saved at exit too).
     QCOMPARE(QDir(f->dir.path()).entryList({QStringLiteral("*talvex.db*")}, QDir::Files | QDir::Hidden),
