@@ -12,7 +12,8 @@
 class QImage;
 class QWidget;
 
-// A point on the screen in pixels, origin at the screen's top-left corner.
+// A point on the screen in pixels, origin at the screen's top-left corner;
+// device-independent pixels, as Qt and TwipsPerPixel count them.
 struct ScreenPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -7,7 +7,8 @@
 
 // The operations that reach other programs' windows. Each platform folder
 // (linux/, windows/) provides one; null/ does nothing, for platforms where a
-// program may not touch other programs' windows.
+// program may not touch other programs' windows. Points are in the screen's
+// device pixels, as the window system counts them.
 //
 // DesktopServices above keeps the names the rest of the program calls
 // (GetPointerPosition, WindowAtPoint, SetForeignWindowText); this layer has

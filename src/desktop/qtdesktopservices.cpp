@@ -2,6 +2,7 @@
 
 #include "desktop/platformwindows.h"
 #include "desktop/pointerpacer.h"
+#include "desktop/screenpixels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,16 +39,18 @@ void QtDesktopServices::SetClipboardText(const QString &text)
 
 ScreenPoint QtDesktopServices::GetPointerPosition()
 {
-    ScreenPoint point;
-    if (m_platform->pointerPosition(&point))
-        return point;
-    const QPoint pos = QCursor::pos();
+    // The platform reads device pixels; the screen's size and twips per
+    // pixel are device-independent, as Qt's own cursor position is.
+    ScreenPoint device;
+    const QPoint pos = m_platform->pointerPosition(&device) ? ScreenPixels::fromDevice(QPoint(device.x, device.y))
+                                                             : QCursor::pos();
     return {pos.x(), pos.y()};
 }
 
 WindowHandle QtDesktopServices::WindowAtPoint(ScreenPoint point)
 {
-    return m_platform->windowAt(point);
+    const QPoint device = ScreenPixels::toDevice(QPoint(point.x, point.y));
+    return m_platform->windowAt({device.x(), device.y()});
 }
 
 void QtDesktopServices::SetForeignWindowText(const WindowHandle &window, const QString &text)

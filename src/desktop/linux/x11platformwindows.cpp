@@ -1,5 +1,7 @@
 #include "desktop/linux/x11platformwindows.h"
 
+#include "desktop/screenpixels.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -97,7 +99,10 @@ void X11PlatformWindows::setWindowText(const WindowHandle &window, const QString
 
 void X11PlatformWindows::setOwnWindowText(const X11Target &target, const QString &text)
 {
-    QWidget *widget = target.at.insideClient ? QApplication::widgetAt(target.point.x, target.point.y) : nullptr;
+    // Qt finds its widgets by device-independent pixels.
+    QWidget *widget = target.at.insideClient
+                        ? QApplication::widgetAt(ScreenPixels::fromDevice(QPoint(target.point.x, target.point.y)))
+                        : nullptr;
     // A text area's viewport is what lies under the pointer.
     if (widget && qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
         widget = widget->parentWidget();
