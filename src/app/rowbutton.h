@@ -4,7 +4,9 @@
 
 // A palette row: an option button that reports mouse presses and releases of
 // any button instead of toggling itself. Qt delivers the release to the
-// pressed button wherever it happens, as the drag needs.
+// pressed button wherever it happens, as the drag needs. With the focus,
+// Space, Enter and Ctrl+C ask for the copy a press makes. A text cut off at
+// the window's edge shows whole in the row's tooltip.
 class RowButton final : public QRadioButton {
     Q_OBJECT
 public:
@@ -14,16 +16,23 @@ public:
     // Carries the row's text (text/plain) to wherever the user releases it;
     // returns when the drop is over.
     void dragText(const QImage &icon);
+    // Whether the window's edge cuts the row off before its text ends.
+    bool isCutOff() const;
 
 Q_SIGNALS:
     void mouseDown(int index);
     void mouseUp(int index, QPointF localPos);
+    // The keyboard, or a screen reader's press action, asks for the copy.
+    void copyRequested(int index);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int m_index;

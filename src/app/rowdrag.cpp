@@ -14,8 +14,7 @@ bool RowDrag::isInsidePalette(float rowLeft, float rowTop, float x, float y,
 
 void RowDrag::RowPressed(int index)
 {
-    m_desktop.SetClipboardText(m_palette.rowCaption(index));
-    m_palette.selectRow(index);
+    RowCopied(index);
     m_desktop.SetDragPointer(m_palette.dragIcon());
     // Where no program may reach another's field, the row's text travels as
     // a system drag and drop, which takes the release: the press ends here.
@@ -23,6 +22,12 @@ void RowDrag::RowPressed(int index)
         m_palette.dragRowText(index);
         m_desktop.RestorePointer();
     }
+}
+
+void RowDrag::RowCopied(int index)
+{
+    m_desktop.SetClipboardText(m_palette.rowCaption(index));
+    m_palette.selectRow(index);
 }
 
 void RowDrag::RowReleased(int index, float x, float y)

@@ -13,6 +13,9 @@ public:
     // Copies the row, selects it and shows the drag pointer; where the window
     // system carries the drop itself, hands the row to its drag and drop.
     void RowPressed(int index);
+    // The copy a press makes, without the drag: the keyboard's, on a row
+    // with the focus.
+    void RowCopied(int index);
     // x and y in twips, relative to the pressed row's top-left corner.
     void RowReleased(int index, float x, float y);
 

@@ -76,9 +76,11 @@ void TALVEX::buildClientArea()
         row->setText(QString::fromUtf16(design.caption));
         row->setFont(Fonts::font(Fonts::gothic(), design.pointSize));
         row->setGeometry(m_twips.rect(design.left, design.top, design.width, PaletteLayout::RowHeight));
+        row->setAccessibleDescription(QString::fromUtf16(PaletteLayout::rowDetails[i]));
         m_rowGroup->addButton(row, i);
         connect(row, &RowButton::mouseDown, this, &TALVEX::Option1_MouseDown);
         connect(row, &RowButton::mouseUp, this, &TALVEX::Option1_MouseUp);
+        connect(row, &RowButton::copyRequested, this, &TALVEX::Option1_KeyCopy);
         m_rows[i] = row;
     }
     for (int i : {PaletteRow::Katakana, PaletteRow::Hiragana}) {
@@ -293,6 +295,11 @@ void TALVEX::Option1_MouseDown(int index)
 void TALVEX::Option1_MouseUp(int index, QPointF localPos)
 {
     m_rowDrag.RowReleased(index, float(m_twips.twipsX(localPos.x())), float(m_twips.twipsY(localPos.y())));
+}
+
+void TALVEX::Option1_KeyCopy(int index)
+{
+    m_rowDrag.RowCopied(index);
 }
 
 void TALVEX::Check1_Click(int)

@@ -64,6 +64,7 @@ protected:
 private Q_SLOTS:
     void Option1_MouseDown(int index);
     void Option1_MouseUp(int index, QPointF localPos);
+    void Option1_KeyCopy(int index);
     void Check1_Click(int index);
     // The hot corners' tick. True while the pointer rests on a corner pixel,
     // enabled or not (a box may be ticked while it rests there): the tick

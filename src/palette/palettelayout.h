@@ -44,6 +44,14 @@ inline constexpr std::array<RowDesign, 18> rows{{
     {0, 6060, 10305, 12, u"その他６"},
 }};
 
+// Which detail each row holds, as a screen reader tells it beside the row's
+// text.
+inline constexpr std::array<const char16_t *, 18> rowDetails{
+    u"フリガナ", u"ふりがな", u"氏名",     u"性別",     u"性別",     u"年齢",
+    u"性別",     u"住所",     u"電話番号", u"FAX番号",  u"E-mail",   u"URL",
+    u"その他１", u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
+};
+
 struct AddressPartDesign {
     double left, top, width, height;
     bool proportional;  // ＭＳ Ｐゴシック rather than ＭＳ ゴシック

@@ -5,7 +5,9 @@
 #include "support/recordingdesktopservices.h"
 #include "app/talvex.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 // Runs once for every screen configuration ctest gives it.
 class TestPalette : public QObject {
@@ -31,8 +35,15 @@ private Q_SLOTS:
     void startUpSequence();
     void closeBoxAndQuitShareTheExitPath();
     void pressAndReleaseOnARealRow();
+    void keyboardCopiesTheFocusedRow_data();
+    void keyboardCopiesTheFocusedRow();
+    void otherKeysCopyNothing();
+    void rowsAreOptionButtonsToScreenReaders();
+    void cutOffRowsShowTheirWholeTextInATooltip();
 
 private:
+    QRadioButton *showWithFocusOnThePhoneRow();
+
     std::unique_ptr<RecordingDesktopServices> m_desktop;
     std::unique_ptr<PersonalDetails> m_details;
     std::unique_ptr<TALVEX> m_palette;
@@ -230,6 +241,127 @@ void TestPalette::pressAndReleaseOnARealRow()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().window, WindowHandle(99));
     QCOMPARE(sent.first().text, QStringLiteral("123-456-7890"));
+}
+
+// The palette shown, the phone row with the focus, no calls recorded yet.
+QRadioButton *TestPalette::showWithFocusOnThePhoneRow()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    if (!QTest::qWaitForWindowExposed(m_palette.get()))
+        return nullptr;
+    auto *phone = arrayItem<QRadioButton>(m_palette.get(), "Option1", 8);
+    phone->setFocus();
+    m_desktop->clearCalls();
+    return phone;
+}
+
+void TestPalette::keyboardCopiesTheFocusedRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
+}
+
+void TestPalette::keyboardCopiesTheFocusedRow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QRadioButton *phone = showWithFocusOnThePhoneRow();
+    QVERIFY(phone);
+
+    QTest::keyPress(phone, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // Held down, the key repeats: still one copy.
+    QTest::simulateEvent(phone, true, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+    QTest::keyRelease(phone, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_desktop->operations(), QStringList{QStringLiteral("SetClipboardText")});
+    QCOMPARE(m_desktop->clipboard, QStringLiteral("123-456-7890"));
+    QCOMPARE(m_palette->selectedRow(), 8);
+    QVERIFY(!m_desktop->dragPointerSet);
+    QCOMPARE(QApplication::focusWidget(), phone);
+}
+
+void TestPalette::otherKeysCopyNothing()
+{
+    QRadioButton *phone = showWithFocusOnThePhoneRow();
+    QVERIFY(phone);
+    QTest::keyClick(phone, Qt::Key_A);
+    QTest::keyClick(phone, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyClick(phone, Qt::Key_Tab);
+    QCOMPARE(m_desktop->count("SetClipboardText"), 0);
+    QVERIFY(QApplication::focusWidget() != phone);
+}
+
+void TestPalette::rowsAreOptionButtonsToScreenReaders()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    // Which detail each row holds.
+    const QStringList details{u"フリガナ"_qs, u"ふりがな"_qs, u"氏名"_qs, u"性別"_qs, u"性別"_qs, u"年齢"_qs,
+                              u"性別"_qs, u"住所"_qs, u"電話番号"_qs, u"FAX番号"_qs, u"E-mail"_qs, u"URL"_qs,
+                              u"その他１"_qs, u"その他２"_qs, u"その他３"_qs, u"その他４"_qs, u"その他５"_qs,
+                              u"その他６"_qs};
+    const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
+    QCOMPARE(rows.size(), 18);
+    for (int i = 0; i < 18; ++i) {
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(rows[i]);
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::RadioButton);
+        QCOMPARE(row->text(QAccessible::Name), m_palette->rowCaption(i));
+        QCOMPARE(row->text(QAccessible::Description), details[i]);
+        QVERIFY(row->state().checkable);
+        QCOMPARE(bool(row->state().checked), i == 2);
+    }
+    QAccessibleInterface *phone = QAccessible::queryAccessibleInterface(rows[8]);
+    QCOMPARE(phone->text(QAccessible::Name), QStringLiteral("123-456-7890"));
+
+    // A screen reader's press copies the row, as a press of the mouse does.
+    QAccessibleActionInterface *actions = phone->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    m_desktop->clearCalls();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_desktop->operations(), QStringList{QStringLiteral("SetClipboardText")});
+    QCOMPARE(m_desktop->clipboard, QStringLiteral("123-456-7890"));
+    QVERIFY(phone->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(rows[2])->state().checked);
+}
+
+void TestPalette::cutOffRowsShowTheirWholeTextInATooltip()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    const QString longText = u"東京都千代田区千代田１－１－１　サンプルビル１０１号"_qs;
+    const QString markup = u"http://www.example.com/<b>campaign</b>?a=1&amp;b=2"_qs;
+    m_palette->setRowCaption(11, longText);
+    m_palette->setRowCaption(12, markup);
+    const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
+
+    auto tooltipOver = [](QWidget *row) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("the last tooltip stays");
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(row, &help);
+        if (!QToolTip::isVisible())
+            return QString();
+        // What the tooltip's label shows: markup is drawn, other text is as is.
+        if (!Qt::mightBeRichText(QToolTip::text()))
+            return QToolTip::text();
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        return shown.toPlainText();
+    };
+    QCOMPARE(tooltipOver(rows[11]), longText);
+    QCOMPARE(tooltipOver(rows[12]), markup);  // shown as typed, not as markup
+    QCOMPARE(tooltipOver(rows[8]), QString());  // "123-456-7890" fits
+    QCOMPARE(tooltipOver(rows[3]), QString());  // "男"
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestPalette)
