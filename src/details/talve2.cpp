@@ -65,6 +65,7 @@ void TALVE2::buildControls()
         // A field holds whatever the file does: no cut at QLineEdit's 32767.
         text->setMaxLength(std::numeric_limits<int>::max());
         connect(text, &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+        label->setBuddy(text);  // the field's name for screen readers
         m_text1[i] = text;
     }
 

@@ -118,6 +118,12 @@ void lList::buildControls()
     m_list->setItemDelegate(m_delegate);
     m_list->setGeometry(m_twips.rect(List1));
     m_list->viewport()->installEventFilter(this);
+    // A line chosen with the keyboard enables editing as a click does.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (!selected.isEmpty())
+                    List1_MouseDown();
+            });
     updateColumnStops();
 }
 

@@ -44,10 +44,12 @@ void Setcont::buildControls()
     using namespace EditorLayout;
     const QFont large = Fonts::font(Fonts::gothic(), PointSize);
 
-    for (const Caption &caption : labels) {
-        auto *label = new QLabel(QString::fromUtf16(caption.text), this);
+    std::array<QLabel *, labels.size()> captions{};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto *label = new QLabel(QString::fromUtf16(labels[i].text), this);
         label->setFont(large);
-        label->setGeometry(m_twips.rect(caption.box));
+        label->setGeometry(m_twips.rect(labels[i].box));
+        captions[i] = label;
     }
 
     m_text1 = new QLineEdit(this);
@@ -64,6 +66,10 @@ void Setcont::buildControls()
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes
     m_text3->setGeometry(m_twips.rect(Text3));
+    // Each box is named by its label, for screen readers.
+    captions[0]->setBuddy(m_text1);
+    captions[1]->setBuddy(m_text2);
+    captions[2]->setBuddy(m_text3);
 
     m_optionGroup = new QButtonGroup(this);
     m_optionGroup->setExclusive(true);

@@ -39,8 +39,8 @@ Q_SIGNALS:
     void closed();
 
 public Q_SLOTS:
-    // Escape does not close the editor.
-    void reject() override {}
+    // Escape does what Cancel does.
+    void reject() override { Command1_Click(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -11,6 +11,7 @@
 #include "details/talve2layout.h"
 #include "desktop/textfile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void fieldsAsDesigned();
     void otherControlsAsDesigned();
     void tabOrderStartsAtSet();
+    void focusOnSetWhenShown();
+    void fieldsAreNamedByTheirLabels();
     void opensModallyWithThePalettesCaptions();
     void typingAndTickingChangeTheDetailsAtOnce();
     void cancelDiscardsTextsAndTicks();
@@ -232,6 +235,30 @@ void TestTalve2::tabOrderStartsAtSet()
     m_dialog->OpenDetailsDialog();
     QCOMPARE(m_dialog->focusWidget(), button("Command1"));
     button("Command2")->click();
+}
+
+void TestTalve2::focusOnSetWhenShown()
+{
+    m_dialog->OpenDetailsDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialog->focusWidget(), button("Command1"));
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    button("Command2")->click();
+}
+
+void TestTalve2::fieldsAreNamedByTheirLabels()
+{
+    const QStringList labels{u"フリガナ"_qs, u"ふりがな"_qs, u"氏名"_qs,     u"年齢"_qs,     u"〒"_qs,
+                             u"県"_qs,       u"市・区"_qs,   u"住所１"_qs,   u"住所２"_qs,   u"電話番号"_qs,
+                             u"FAX番号"_qs,  u"E-mail"_qs,   u"URL"_qs,      u"その他１"_qs, u"その他２"_qs,
+                             u"その他３"_qs, u"その他４"_qs, u"その他５"_qs, u"その他６"_qs};
+    for (int i = 0; i < PersonalDetails::FieldCount; ++i) {
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(text1(i));
+        QVERIFY(field);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Name), labels[i]);
+    }
 }
 
 void TestTalve2::opensModallyWithThePalettesCaptions()

@@ -7,6 +7,7 @@
 #include "entrylog/setcont.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void deleteAsks_data();
     void deleteAsks();
     void pressOnListEnablesButtons();
+    void keyboardChoiceEnablesButtonsAndEnterAdds();
     void doubleClickOpensEditor();
     void keysAndScrollingReachEveryLine_data();
     void keysAndScrollingReachEveryLine();
@@ -295,6 +297,29 @@ void TestLogWindow::pressOnListEnablesButtons()
     QCOMPARE(log.ListIndex(), 1);
     QVERIFY(button(&log, "Command2")->isEnabled());
     QVERIFY(button(&log, "Command3")->isEnabled());
+}
+
+void TestLogWindow::keyboardChoiceEnablesButtonsAndEnterAdds()
+{
+    f->writeLog({entry("97/01/01"), entry("97/02/01"), entry("97/03/01")});
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QAbstractItemView *list = list1(&log);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY(!button(&log, "Command2")->isEnabled());
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(log.ListIndex(), 1);
+    QVERIFY(button(&log, "Command2")->isEnabled());
+    QVERIFY(button(&log, "Command3")->isEnabled());
+
+    // Enter still presses the default button: a new entry, not the chosen line.
+    QTest::keyClick(list, Qt::Key_Return);
+    Setcont *editor = f->windows->editorWindow();
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(f->windows->EditIndex, -1);
+    QCOMPARE(editor->boxes().content, QString());
 }
 
 void TestLogWindow::doubleClickOpensEditor()

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void editingKeepsTheLineCount();
     void cancelChangesNothing();
     void closesOnlyThroughItsButtons();
+    void escapeDoesWhatCancelDoes();
+    void boxesAreNamedByTheirLabels();
     void setReplacesOnlyItsOwnLine_data();
     void setReplacesOnlyItsOwnLine();
     void setAfterTheLogWindowClosed();
@@ -280,9 +284,38 @@ void TestEditor::closesOnlyThroughItsButtons()
 {
     Setcont *editor = newEntry();
     QVERIFY(!editor->close());
-    QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(editor->isVisible());
     QCOMPARE(f->windows->editorWindow(), editor);
+}
+
+void TestEditor::escapeDoesWhatCancelDoes()
+{
+    const QStringList lines{entry("97/01/01"), entry("97/02/01")};
+    QPointer<Setcont> editor = editLine(lines, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->setBoxes({"x", "y", "z", Won});
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && focused->window() == editor);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(listLines(*f->windows->logWindow()), lines);
+    LogFixture::destroyClosed();
+    QVERIFY(editor.isNull());
+}
+
+void TestEditor::boxesAreNamedByTheirLabels()
+{
+    Setcont *editor = newEntry();
+    const QList<QPair<const char *, QString>> boxes{
+        {"Text1", u"応募日"_qs}, {"Text2", u"抽選日"_qs}, {"Text3", u"内容"_qs}};
+    for (const auto &[name, label] : boxes) {
+        QWidget *box = editor->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY(box);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), label);
+    }
 }
 
 void TestEditor::setReplacesOnlyItsOwnLine_data()
