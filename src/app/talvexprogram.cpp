@@ -30,11 +30,21 @@ void TalvexProgram::start()
 
 void TalvexProgram::onDetailsStartUp()
 {
-    m_detailsDialog = std::make_unique<TALVE2>(m_desktop, m_details, *m_palette);
-    connect(m_palette.get(), &TALVEX::detailsDialogRequested, m_detailsDialog.get(), &TALVE2::OpenDetailsDialog);
-    // The address row follows the new address parts; the name row stays selected.
-    connect(m_detailsDialog.get(), &TALVE2::detailsSet, this, [this] { RefreshAddressLine(*m_palette); });
+    // The dialog is built when first opened: it edits the details in place
+    // and reads them afresh at every opening, so nothing is lost by waiting,
+    // and a start-up that never opens it does not pay for it.
+    connect(m_palette.get(), &TALVEX::detailsDialogRequested, this, [this] { detailsDialog().OpenDetailsDialog(); });
     DetailsStartUp(m_details, *m_palette, m_desktop);
+}
+
+TALVE2 &TalvexProgram::detailsDialog()
+{
+    if (!m_detailsDialog) {
+        m_detailsDialog = std::make_unique<TALVE2>(m_desktop, m_details, *m_palette);
+        // The address row follows the new address parts; the name row stays selected.
+        connect(m_detailsDialog.get(), &TALVE2::detailsSet, this, [this] { RefreshAddressLine(*m_palette); });
+    }
+    return *m_detailsDialog;
 }
 
 void TalvexProgram::onClosing()

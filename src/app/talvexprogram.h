@@ -33,6 +33,8 @@ Q_SIGNALS:
 
 private:
     void onDetailsStartUp();
+    // The details dialog, built at its first use.
+    TALVE2 &detailsDialog();
     void onClosing();
 
     DesktopServices &m_desktop;

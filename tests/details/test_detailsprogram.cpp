@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void startUpLoadsTheFileAndCreatesTheDialogHidden();
+    void startUpLoadsTheFileAndLeavesTheDialogUnbuilt();
     void menuItemOpensTheDialogModally();
     void exitSavesBeforeTheProgramEnds();
     void exitSaveFailureIsShownBeforeTheProgramEnds();
@@ -75,7 +76,7 @@ void TestDetailsProgram::cleanup()
     m_program.reset();
 }
 
-void TestDetailsProgram::startUpLoadsTheFileAndCreatesTheDialogHidden()
+void TestDetailsProgram::startUpLoadsTheFileAndLeavesTheDialogUnbuilt()
 {
     QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file());
     m_program->start();
@@ -85,8 +86,15 @@ void TestDetailsProgram::startUpLoadsTheFileAndCreatesTheDialogHidden()
     QCOMPARE(palette->addressPartCaption(AddressPart::Line2), QStringLiteral(" ㈱サンプル, \"第１\"ビル "));
     QCOMPARE(m_program->details().hotCorners.valuesInOrder(), (HotCorners{0, 0, 1, 1}.valuesInOrder()));
     QCOMPARE(palette->selectedRow(), int(PaletteRow::Name));
+    // The dialog is built at its first opening, and shows what was loaded.
+    QVERIFY(!dialog());
+    palette->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
     QVERIFY(dialog());
-    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(dialog()->findChildren<QLineEdit *>(QStringLiteral("Text1")).at(2)->text(),
+             QStringLiteral("山田　髙太郎"));
+    // The file's flags 0 0 1 1: top-left, bottom-left, top-right, bottom-right.
+    QCOMPARE(dialog()->findChild<QCheckBox *>(QStringLiteral("Check1"))->checkState(), Qt::Unchecked);
+    QCOMPARE(dialog()->findChild<QCheckBox *>(QStringLiteral("Check4"))->checkState(), Qt::Checked);
 }
 
 void TestDetailsProgram::menuItemOpensTheDialogModally()
