@@ -12,15 +12,9 @@ docs="$root/docs"
 program="$build/src/app/talvex"
 [[ -x "$program" ]] || { echo "error: $program is missing; build first (bash scripts/build.sh)" >&2; exit 1; }
 
+source "$root/scripts/privatedesktop.sh"
 work="$(mktemp -d)"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_private_desktop "$work"' EXIT
 missing=()
 
 # The data folder: a few sample entries in the log, in code page 932 like
@@ -35,19 +29,12 @@ printf '%s\r\n' \
     | iconv -f UTF-8 -t CP932 > "$work/data/talvex.db"
 
 # A virtual screen with a window manager, so that windows have their frames.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+start_private_desktop "$work"
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/home" LANG=C.UTF-8
 "$program" --data-dir "$work/data" >"$work/talvex.log" 2>&1 &
 talvex_pid=$!
-pids+=($talvex_pid)
+desktop_started $talvex_pid
 
 # The visible window with exactly this title, waiting up to five seconds.
 find_window() {
@@ -68,23 +55,12 @@ shoot() {
     echo "saved docs/$file ($(identify -format '%wx%h' "$docs/$file"))"
 }
 
-# Opens the palette's file menu and picks the item so many steps down.
-file_menu_item() {
-    xdotool windowactivate --sync "$palette"
-    sleep 0.3
-    xdotool key --clearmodifiers alt+f
-    sleep 0.4
-    local i
-    for ((i = 0; i < $1; i++)); do xdotool key Down; sleep 0.1; done
-    xdotool key Return
-}
-
 mkdir -p "$docs"
 palette="$(find_window Talvex)" || { cat "$work/talvex.log" >&2; echo "error: the palette did not appear" >&2; exit 1; }
 shoot "$palette" palette.png
 
 # 内容変更... : the modal details dialog; Escape leaves it unchanged.
-file_menu_item 0
+palette_menu "$palette" f Return
 if dialog="$(find_window 内容変更)"; then
     shoot "$dialog" details.png
     # It closes only through its buttons: click Cancel (中止), at the centre
@@ -97,7 +73,7 @@ else
 fi
 
 # データベース... : the entry log window with the sample entries.
-file_menu_item 1
+palette_menu "$palette" f Down Return
 if log="$(find_window 応募データベース)"; then
     shoot "$log" entrylog.png
 else
@@ -106,11 +82,7 @@ else
 fi
 
 # ヘルプ(&H) : the help window.
-xdotool windowactivate --sync "$palette"
-sleep 0.3
-xdotool key --clearmodifiers alt+h
-sleep 0.4
-xdotool key h
+palette_menu "$palette" h h
 if help="$(find_window Talvexについて)"; then
     shoot "$help" help.png
     xdotool windowactivate --sync "$help" key Return
@@ -119,11 +91,7 @@ else
 fi
 
 # 終了(&Q) ends the program.
-xdotool windowactivate --sync "$palette"
-sleep 0.3
-xdotool key --clearmodifiers alt+f
-sleep 0.4
-xdotool key q
+palette_menu "$palette" f q
 for _ in $(seq 50); do kill -0 "$talvex_pid" 2>/dev/null || break; sleep 0.1; done
 
 if [[ ${#missing[@]} -gt 0 ]]; then

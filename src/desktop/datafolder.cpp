@@ -1,5 +1,6 @@
 #include "desktop/datafolder.h"
 
+#include "desktop/datacarryover.h"
 #include "desktop/desktopservices.h"
 
 #include <QDir>
@@ -22,15 +23,22 @@ QString &chosenFolder()
     return folder;
 }
 
-// An installed program: its folder belongs to the system, even where the
-// user (root, say) could write into it.
-bool isSystemFolder(const QString &folder)
+// An installed copy keeps its data per user, like any installed program,
+// even where the user could write into its folder (~/.local/bin, or root
+// anywhere): a folder under the system's, or a program whose install rule
+// left its marker in the prefix's data folder. A program folder of its own
+// (the build tree, an unzipped folder) has no such marker.
+bool isInstalledCopy(const QString &folder)
 {
     const QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
     for (const QString &system : {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin")})
         if (path == system || path.startsWith(system + u'/'))
             return true;
+#ifdef TALVEX_INSTALLED_MARKER
+    return QFileInfo::exists(path + QStringLiteral("/" TALVEX_INSTALLED_MARKER));
+#else
     return false;
+#endif
 }
 
 } // namespace
@@ -45,9 +53,13 @@ QString DataFolder(DesktopServices &desktop)
     if (!chosenFolder().isEmpty())
         return chosenFolder();
     const QString programFolder = desktop.ProgramFolder();
-    if (QFileInfo(programFolder).isWritable() && !isSystemFolder(programFolder))
+    const bool installed = isInstalledCopy(programFolder);
+    if (!installed && QFileInfo(programFolder).isWritable())
         return programFolder;
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString perUser = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(perUser);
-    return QDir::toNativeSeparators(perUser);
+    const auto reason = installed ? CarryOverReason::InstalledCopy : CarryOverReason::UnwritableFolder;
+    if (!CarryOverDataFiles(programFolder, perUser, reason, desktop))
+        return programFolder;
+    return perUser;
 }

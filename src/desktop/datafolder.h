@@ -9,9 +9,10 @@ class DesktopServices;
 QString DataFilePath(const QString &folder, const QString &fileName);
 
 // The folder both data files live in: the folder chosen with
-// ChooseDataFolder; else the program's folder, or the per-user data folder
-// where the program's folder cannot be written (an installed program under
-// /usr).
+// ChooseDataFolder; else the program's folder where that is a folder of its
+// own the user can write into; else, for an installed copy or a folder that
+// cannot be written, the per-user data folder, into which data files found
+// beside the program are first carried over (see CarryOverDataFiles).
 QString DataFolder(DesktopServices &desktop);
 
 // Makes folder the data folder for the rest of the run (the command line's

@@ -1,4 +1,5 @@
 #include "desktop/datafolder.h"
+#include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"
 
@@ -16,10 +17,41 @@ private Q_SLOTS:
     void writableProgramFolderHoldsTheFiles();
     void installedOrUnwritableFolderUsesThePerUserFolder_data();
     void installedOrUnwritableFolderUsesThePerUserFolder();
+    void installedCopyIsKnownByItsMarker();
+    void filesBesideTheProgramAreCarriedOver_data();
+    void filesBesideTheProgramAreCarriedOver();
+    void perUserFilesOfItsOwnAreKept();
+    void failedCarryOverUsesTheFilesWhereTheyAre();
+    void chosenFolderHoldsTheFiles();
+    void cleanup();
 
 private:
+    QString perUserFolder() const { return m_perUser.path() + QStringLiteral("/talvex/talvex"); }
     QTemporaryDir m_perUser;
 };
+
+namespace {
+// The details of the fixture (made by iconv), and a log with a byte that is
+// not code page 932: a copy must not decode and encode again.
+QByteArray detailsBytes()
+{
+    return readBytes(QStringLiteral(FIXTURES "/../../details/fixtures/talvex.dat"));
+}
+const QByteArray LogBytes("26/10/01\t26/10/31\t\x8f\x9f\x81\x40\t\x80\xff\r\n", 23);
+
+// A prefix an install rule filled: bin/ and the marker beside share/.
+void makeInstalledPrefix(const QString &prefix)
+{
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(prefix + QStringLiteral("/share/talvex"));
+    QVERIFY(writeBytes(prefix + QStringLiteral("/share/talvex/installed-copy"), "installed\n"));
+}
+} // namespace
+
+void TestDataFolder::cleanup()
+{
+    QDir(m_perUser.path() + QStringLiteral("/talvex")).removeRecursively();
+}
 
 void TestDataFolder::initTestCase()
 {
@@ -77,6 +109,139 @@ void TestDataFolder::installedOrUnwritableFolderUsesThePerUserFolder()
     const QString folder = DataFolder(desktop);
     QCOMPARE(QDir::fromNativeSeparators(folder), m_perUser.path() + QStringLiteral("/talvex/talvex"));
     QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestDataFolder::installedCopyIsKnownByItsMarker()
+{
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(bin);
+    // Without the marker, a writable bin folder is a program folder of its own.
+    QCOMPARE(DataFolder(desktop), desktop.programFolder);
+    makeInstalledPrefix(prefix.path());
+    QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
+    QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 0);
+}
+
+void TestDataFolder::filesBesideTheProgramAreCarriedOver_data()
+{
+    QTest::addColumn<bool>("installed");  // else: a folder that cannot be written
+    QTest::addColumn<QStringList>("beside");
+    QTest::addColumn<QString>("reason");
+    const QStringList both{"talvex.dat", "talvex.db"};
+    QTest::newRow("read-only folder, both files") << false << both << "書き込めない";
+    QTest::newRow("read-only folder, the log only") << false << QStringList{"talvex.db"} << "書き込めない";
+    QTest::newRow("installed copy, both files") << true << both << "インストール";
+    QTest::newRow("installed copy, the details only") << true << QStringList{"talvex.dat"} << "インストール";
+}
+
+void TestDataFolder::filesBesideTheProgramAreCarriedOver()
+{
+    QFETCH(bool, installed);
+    QFETCH(QStringList, beside);
+    QFETCH(QString, reason);
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    if (installed)
+        makeInstalledPrefix(prefix.path());
+    const QMap<QString, QByteArray> bytes{{"talvex.dat", detailsBytes()}, {"talvex.db", LogBytes}};
+    QVERIFY(!bytes["talvex.dat"].isEmpty());
+    for (const QString &name : beside)
+        QVERIFY(writeBytes(bin + u'/' + name, bytes[name]));
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (!installed) {
+        readOnly = std::make_unique<ReadOnlyFolder>(bin);
+        if (!readOnly->isReadOnly())
+            QSKIP("this file system cannot make a folder read-only");
+    }
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(bin);
+
+    QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
+    for (const QString &name : {QStringLiteral("talvex.dat"), QStringLiteral("talvex.db")}) {
+        QCOMPARE(QFile::exists(perUserFolder() + u'/' + name), beside.contains(name));
+        if (beside.contains(name)) {
+            QCOMPARE(readBytes(perUserFolder() + u'/' + name), bytes[name]);
+            QCOMPARE(readBytes(bin + u'/' + name), bytes[name]);
+            // Personal details: no one but the owner reads the copy.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(QFile::permissions(perUserFolder() + u'/' + name) & others, QFile::Permissions());
+        }
+    }
+    QCOMPARE(QDir(perUserFolder()).entryList(QDir::Files | QDir::Hidden).size(), beside.size());
+    auto messages = desktop.callsOf(QStringLiteral("ShowMessage"));
+    QCOMPARE(messages.size(), 1);
+    const QString text = messages[0].text;
+    QCOMPARE(messages[0].number, MessageStyle::Ok | MessageStyle::Information);
+    for (const QString &part : beside + QStringList{reason, QDir::toNativeSeparators(bin),
+                                                    QDir::toNativeSeparators(perUserFolder())})
+        QVERIFY2(text.contains(part), qPrintable(part + u'\n' + text));
+
+    // Said once: later looks find the copies and say nothing.
+    QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
+    QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 1);
+}
+
+void TestDataFolder::perUserFilesOfItsOwnAreKept()
+{
+    QTemporaryDir prefix;
+    makeInstalledPrefix(prefix.path());
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    QVERIFY(writeBytes(bin + QStringLiteral("/talvex.dat"), detailsBytes()));
+    QDir().mkpath(perUserFolder());
+    const QByteArray own("newer details\r\n");
+    QVERIFY(writeBytes(perUserFolder() + QStringLiteral("/talvex.dat"), own));
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(bin);
+
+    QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
+    QCOMPARE(readBytes(perUserFolder() + QStringLiteral("/talvex.dat")), own);
+    QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 0);
+}
+
+void TestDataFolder::failedCarryOverUsesTheFilesWhereTheyAre()
+{
+    QTemporaryDir program;
+    QVERIFY(writeBytes(program.path() + QStringLiteral("/talvex.dat"), detailsBytes()));
+    QVERIFY(writeBytes(program.path() + QStringLiteral("/talvex.db"), LogBytes));
+    ReadOnlyFolder readOnly(program.path());
+    if (!readOnly.isReadOnly())
+        QSKIP("this file system cannot make a folder read-only");
+    QDir().mkpath(perUserFolder());
+    ReadOnlyFolder perUser(perUserFolder());
+    QVERIFY(perUser.isReadOnly());
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(program.path());
+
+    QCOMPARE(DataFolder(desktop), desktop.programFolder);
+    QVERIFY(QDir(perUserFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    auto messages = desktop.callsOf(QStringLiteral("ShowMessage"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].number, MessageStyle::Ok | MessageStyle::Exclamation);
+    QVERIFY2(messages[0].text.contains(u"コピーできませんでした"), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(desktop.programFolder), qPrintable(messages[0].text));
+    // Told once a run, however often the folder is looked up.
+    QCOMPARE(DataFolder(desktop), desktop.programFolder);
+    QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 1);
+}
+
+void TestDataFolder::chosenFolderHoldsTheFiles()
+{
+    QTemporaryDir prefix, chosen;
+    makeInstalledPrefix(prefix.path());
+    QVERIFY(writeBytes(prefix.path() + QStringLiteral("/bin/talvex.dat"), detailsBytes()));
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(prefix.path() + QStringLiteral("/bin"));
+    ChooseDataFolder(chosen.path());
+    const QString folder = DataFolder(desktop);
+    ChooseDataFolder(QString());
+    QCOMPARE(folder, chosen.path());
+    QVERIFY(!QFile::exists(perUserFolder()));
+    QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)

@@ -26,11 +26,12 @@ for path in ./usr/bin/talvex \
             ./usr/share/icons/hicolor/32x32/apps/talvex.png \
             ./usr/share/icons/hicolor/48x48/apps/talvex.png \
             ./usr/share/icons/hicolor/256x256/apps/talvex.png \
-            ./usr/share/icons/hicolor/scalable/apps/talvex.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/talvex.svg \
+            ./usr/share/talvex/installed-copy; do
     grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 # Nothing from the build or the tests leaks into the package.
-if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons)(/.*)?)?)?)?$' <<<"$contents"; then
+if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons|talvex)(/.*)?)?)?)?$' <<<"$contents"; then
     fail "unexpected files in the package"
 fi
 dpkg-deb -x "$deb" "$out/root"

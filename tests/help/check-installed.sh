@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs the built program into a scratch DESTDIR and checks what a desktop
 # sees of it: the program, a valid desktop entry with a Japanese name, valid
-# AppStream metadata with the version information, and the icons.
+# AppStream metadata with the version information, and the icons; then where
+# the data files of an installed copy and of a program folder of its own go.
 # Usage: check-installed.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -39,4 +40,45 @@ grep -q '<release version="1.00"' "$metainfo" || fail "release version"
 for pair in ProductName:Talvex ProductVersion:1.00 FileVersion:1.00 InternalName:talvex; do
     grep -q "<value key=\"${pair%%:*}\">${pair#*:}</value>" "$metainfo" || fail "version information $pair"
 done
+[[ -f "$root/share/talvex/installed-copy" ]] || fail "no installed-copy marker"
 echo "installed tree checked: $(cd "$dest" && find . -type f | wc -l) files"
+
+# Where the data files go: an installed copy keeps them in the per-user data
+# folder, a program folder of its own (here a copy of the built program in a
+# scratch folder, as an unzipped one) keeps them beside the program. Each run
+# starts the program on a private X server with a window manager, in a
+# private home, and ends it through its menu (ファイル, 終了), which saves.
+prefix="$dest/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+own="$dest/own"
+mkdir -p "$own"
+cp "$build/src/app/talvex" "$own/talvex"
+
+source "$(dirname "$0")/../../scripts/privatedesktop.sh"
+trap 'stop_private_desktop "$dest"' EXIT
+start_private_desktop "$dest"
+
+# Runs PROGRAM in the fresh home HOME until it is ended through its menu.
+run_and_quit() {
+    local program=$1 home=$2 pid id
+    mkdir -p "$home"
+    HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+        XDG_RUNTIME_DIR="$home" LANG=C.UTF-8 "$program" >"$home/talvex.log" 2>&1 &
+    pid=$!
+    desktop_started $pid
+    id="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Talvex$' | head -n1)" \
+        || fail "$program: no palette appeared ($(cat "$home/talvex.log"))"
+    palette_menu "$id" f q
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    ! kill -0 "$pid" 2>/dev/null || fail "$program did not end through its menu"
+}
+
+run_and_quit "$prefix/bin/talvex" "$dest/home-installed"
+per_user="$dest/home-installed/.local/share/talvex/talvex"
+[[ -f "$per_user/talvex.dat" ]] || fail "the installed copy saved no talvex.dat in the per-user folder"
+[[ ! -e "$prefix/bin/talvex.dat" ]] || fail "the installed copy saved talvex.dat beside itself"
+
+run_and_quit "$own/talvex" "$dest/home-own"
+[[ -f "$own/talvex.dat" ]] || fail "a program folder of its own holds no talvex.dat"
+[[ ! -e "$dest/home-own/.local/share/talvex" ]] || fail "a program folder of its own used the per-user folder"
+echo "data files: the installed copy's per user, the program folder's of its own beside it"

@@ -1,0 +1,96 @@
+#include "desktop/datacarryover.h"
+
+#include "desktop/datafolder.h"
+#include "desktop/desktopservices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QStringList DataFileNames{QStringLiteral("talvex.dat"), QStringLiteral("talvex.db")};
+
+// Copies from to to through a temporary file renamed over it at the end, so
+// that a cut-off copy is never taken for the user's file. A new file is the
+// owner's alone, as the program's own saves make it.
+QString copyFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return source.errorString();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
+        return source.errorString();
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return target.errorString();
+    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool written = target.write(bytes) == bytes.size() && target.flush();
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(target.handle()) == 0;
+#endif
+    if (!written || !target.commit()) {
+        const QString error = target.errorString();
+        target.cancelWriting();
+        return error.isEmpty() ? QStringLiteral("write failed") : error;
+    }
+    return {};
+}
+
+QString where(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder);
+}
+
+} // namespace
+
+bool CarryOverDataFiles(const QString &programFolder, const QString &perUserFolder, CarryOverReason reason,
+                        DesktopServices &desktop)
+{
+    QStringList copied;
+    for (const QString &name : DataFileNames) {
+        const QString from = DataFilePath(programFolder, name);
+        const QString to = DataFilePath(perUserFolder, name);
+        if (!QFileInfo(from).isFile() || QFileInfo::exists(to))
+            continue;
+        const QString error = copyFile(from, to);
+        if (error.isEmpty()) {
+            copied << name;
+            continue;
+        }
+        // Both files are used from one folder: the copies just made go again.
+        for (const QString &done : copied)
+            QFile::remove(DataFilePath(perUserFolder, done));
+        // Told once a run: every later look at the data folder meets the same failure.
+        static QSet<QString> told;
+        if (!told.contains(from)) {
+            told.insert(from);
+            desktop.ShowMessage(QStringLiteral("%1 をユーザーごとのデータのフォルダーにコピーできませんでした。"
+                                               "プログラムのフォルダーにあるファイルをそのまま使います。\n"
+                                               "コピー元：%2\nコピー先：%3\n%4")
+                                    .arg(name, where(programFolder), where(perUserFolder), error),
+                                MessageStyle::Ok | MessageStyle::Exclamation);
+        }
+        return false;
+    }
+    if (!copied.isEmpty()) {
+        const QString because = reason == CarryOverReason::InstalledCopy
+                                    ? QStringLiteral("インストールされたプログラムのため")
+                                    : QStringLiteral("プログラムのフォルダーに書き込めないため");
+        desktop.ShowMessage(QStringLiteral("%1、プログラムのフォルダーにあった %2 をユーザーごとのデータのフォルダーに"
+                                           "コピーしました。これからの変更はそちらに保存します。"
+                                           "元のファイルはそのまま残してあります。\nコピー元：%3\n保存先：%4")
+                                .arg(because, copied.join(QStringLiteral(" と ")), where(programFolder),
+                                     where(perUserFolder)),
+                            MessageStyle::Ok | MessageStyle::Information);
+    }
+    return true;
+}
