@@ -35,4 +35,10 @@ inline QString unstorableCharacter(const QString &box, const QString &character)
     return QStringLiteral("「%1」の「%2」は保存できない文字です。別の文字に置き換えてください。").arg(box, character);
 }
 
+// why: what kept the file from taking the entries read from a CSV file.
+inline QString importNotAdded(const QString &why)
+{
+    return QStringLiteral("読み込んだ応募を加えられませんでした。応募データは元のままです。\n") + why;
+}
+
 } // namespace EntryLogMessages

@@ -12,6 +12,7 @@
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
+#include "entrylog/logtools.h"
 #include "entrylog/overduetally.h"
 #include "entrylog/shownsummary.h"
 #include "entrylog/sizerule.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -149,6 +151,11 @@ void lList::buildFindBar()
         m_view->sortOn(std::nullopt);
         showSortMark();
     });
+    m_tools = new LogTools(*this, m_desktop);
+    connect(m_findBar->chart, &QAction::triggered, m_tools, &LogTools::showChart);
+    connect(m_findBar->exportAll, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(false); });
+    connect(m_findBar->exportShown, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(true); });
+    connect(m_findBar->importCsv, &QAction::triggered, m_tools, &LogTools::importCsv);
 
     // A click on a column heading sorts by that column.
     for (QLabel *heading : m_columnHeadings) {
@@ -261,6 +268,33 @@ LogTransfer lList::TransferEntryLog(int mode)
     return {};
 }
 
+LogTransfer lList::ImportEntries(const QStringList &lines)
+{
+    LogTransfer saved;
+    if (m_fileUnread) {
+        saved = {LogTransfer::Unreadable, {}};
+    } else {
+        // The file first: only when it holds them all do they join the list.
+        QStringList all = m_model.log().lines() + lines;
+        std::sort(all.begin(), all.end());
+        const SaveResult written = WriteLog(m_path, all);
+        if (written) {
+            for (const QString &line : lines)
+                m_model.insertLine(line);
+            m_fileHoldsList = true;
+            RefreshTotals();
+            return {};
+        }
+        saved = {LogTransfer::Failed, written.error};
+    }
+    m_desktop.ShowMessage(EntryLogMessages::importNotAdded(
+                              saved.status == LogTransfer::Unreadable
+                                  ? EntryLogMessages::unreadLogKept()
+                                  : EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error)),
+                          MessageStyle::Exclamation);
+    return saved;
+}
+
 // Every change is saved as it is made, so that a signal, a logout or a crash
 // loses nothing. A failed save keeps the change in the list; the next change
 // or the close tries again.
@@ -357,6 +391,15 @@ void lList::setListIndex(int index)
         m_list->selectionModel()->clearSelection();
     else
         m_list->setCurrentIndex(shown);
+}
+
+QStringList lList::ShownLines() const
+{
+    QStringList lines;
+    lines.reserve(m_view->rowCount());
+    for (int row = 0, rows = m_view->rowCount(); row < rows; ++row)
+        lines << m_model.log().at(m_view->mapToSource(m_view->index(row, 0)).row());
+    return lines;
 }
 
 int lList::ListCount() const

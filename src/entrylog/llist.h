@@ -13,6 +13,7 @@ class DesktopServices;
 class EntryLineDelegate;
 class EntryViewModel;
 class LogFindBar;
+class LogTools;
 class OverdueTally;
 class EntryListView;
 class EntryLogWindows;
@@ -60,6 +61,12 @@ public:
     // The list as shown: searched and sorted.
     const EntryViewModel &view() const { return *m_view; }
     EntryViewModel &view() { return *m_view; }
+    // The lines the list shows, top to bottom.
+    QStringList ShownLines() const;
+
+    // Adds lines read from elsewhere all at once, with one save: when the
+    // file cannot take them, nothing is added and the user is told why.
+    LogTransfer ImportEntries(const QStringList &lines);
 
     // The editor's store: replaces the anchored line, or adds line as new
     // when the anchor has lost its line; then the totals, then the save.
@@ -127,6 +134,7 @@ private:
     EntryViewModel *m_view = nullptr;
     OverdueTally *m_overdue = nullptr;
     LogFindBar *m_findBar = nullptr;
+    LogTools *m_tools = nullptr;
     QWidget *m_surface = nullptr;  // the designed window, below the find bar
     QLabel *m_sortMark = nullptr;
     EntryListView *m_list = nullptr;

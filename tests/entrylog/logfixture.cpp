@@ -82,3 +82,9 @@ QString entry(const char *date, int result, const char *content)
 {
     return ComposeRecord(QString::fromLatin1(date), u"--/--/--", ResultCode(result), QString::fromUtf8(content));
 }
+
+QString record(const char *entryDate, const char *drawDate, int result, const char *content)
+{
+    return ComposeRecord(QString::fromLatin1(entryDate), QString::fromLatin1(drawDate), ResultCode(result),
+                         QString::fromUtf8(content));
+}

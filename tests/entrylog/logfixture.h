@@ -40,5 +40,7 @@ QPushButton *button(QWidget *window, const char *name);
 QStringList shownTotals(QWidget *log);
 // Lines of the list, top to bottom.
 QStringList listLines(const lList &log);
+// A record of the four fields; result 0 won, 1 lost, 2 not yet drawn.
+QString record(const char *entryDate, const char *drawDate, int result, const char *content);
 // A record with a pending draw and the given entry date, result and content.
 QString entry(const char *date, int result = 2, const char *content = "x");

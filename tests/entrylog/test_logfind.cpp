@@ -50,12 +50,6 @@ QLabel *heading(QWidget *log, const char16_t *caption)
     return nullptr;
 }
 
-QString line(const char *entryDate, const char *drawDate, int result, const char *content)
-{
-    return ComposeRecord(QString::fromLatin1(entryDate), QString::fromLatin1(drawDate), ResultCode(result),
-                         QString::fromUtf8(content));
-}
-
 } // namespace
 
 class TestLogFind : public QObject {
@@ -74,11 +68,11 @@ private Q_SLOTS:
 private:
     std::unique_ptr<LogFixture> f;
     // 1997-09-25 is today in the fixture's desktop.
-    const QStringList lines{line("97/08/01", "97/09/01", Pending, "商品券 A"),      // overdue
-                            line("97/08/15", "97/10/31", Pending, "旅行券"),
-                            line("97/09/01", "97/09/10", Won, "商品券 B"),
-                            line("99/01/01", "--/--/--", Lost, "テレビ"),
-                            line("00/02/02", "00/03/03", Lost, "商品券 C")};
+    const QStringList lines{record("97/08/01", "97/09/01", Pending, "商品券 A"),      // overdue
+                            record("97/08/15", "97/10/31", Pending, "旅行券"),
+                            record("97/09/01", "97/09/10", Won, "商品券 B"),
+                            record("99/01/01", "--/--/--", Lost, "テレビ"),
+                            record("00/02/02", "00/03/03", Lost, "商品券 C")};
     // The log's own order, by the whole line's text: "00/..." comes first.
     const QStringList logOrder{lines[4], lines[0], lines[1], lines[2], lines[3]};
 };
@@ -143,7 +137,7 @@ void TestLogFind::filteredAndSortedViewEditsAndDeletesTheRightEntry()
     QCOMPARE(f->windows->EditIndex, 3);
     editor->setBoxes({QStringLiteral("97/09/01"), QStringLiteral("97/09/10"), QStringLiteral("商品券 B2"), Lost});
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
-    const QString changed = line("97/09/01", "97/09/10", Lost, "商品券 B2");
+    const QString changed = record("97/09/01", "97/09/10", Lost, "商品券 B2");
     QCOMPARE(listLines(log), (QStringList{lines[4], lines[0], lines[1], changed, lines[3]}));
     QCOMPARE(shownLines(&log), (QStringList{lines[4], changed, lines[0]}));
 
@@ -196,7 +190,7 @@ void TestLogFind::storedEntryLandsInTheSortedPlace()
     f->writeLog(lines);
     lList &log = f->open();
     QTest::mouseClick(heading(&log, u"勝敗"), Qt::LeftButton);
-    const QString won = line("01/01/01", "01/02/01", Won, "後から");
+    const QString won = record("01/01/01", "01/02/01", Won, "後から");
     log.StoreEntry(won, {});
     QCOMPARE(shownLines(&log), (QStringList{won, lines[2], lines[4], lines[3], lines[0], lines[1]}));
     QCOMPARE(listLines(log), (QStringList{lines[4], won, lines[0], lines[1], lines[2], lines[3]}));
@@ -219,7 +213,7 @@ void TestLogFind::overdueEntriesAreMarkedAndCounted()
     QVERIFY(model->index(2, 0).data(Qt::ForegroundRole).isValid());
 
     // The result is looked up and set: no longer overdue.
-    log.StoreEntry(line("97/08/01", "97/09/01", Lost, "商品券 A"), log.anchorAt(1));
+    log.StoreEntry(record("97/08/01", "97/09/01", Lost, "商品券 A"), log.anchorAt(1));
     QCOMPARE(overdue->text(), QStringLiteral("期限切れ 1件"));
     type(searchBox(&log), QStringLiteral("期限切れ"));
     QCOMPARE(shownLines(&log), QStringList{lines[1]});

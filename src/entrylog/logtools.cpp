@@ -1,0 +1,68 @@
+#include "entrylog/logtools.h"
+
+#include "desktop/desktopservices.h"
+#include "entrylog/csvfile.h"
+#include "entrylog/csvimportpreview.h"
+#include "entrylog/llist.h"
+#include "entrylog/monthlychart.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+LogTools::LogTools(lList &log, DesktopServices &desktop) : QObject(&log), m_log(log), m_desktop(desktop)
+{
+}
+
+QString LogTools::folder() const
+{
+    if (!m_lastFolder.isEmpty())
+        return m_lastFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void LogTools::exportCsv(bool shownOnly)
+{
+    const QString suggested = QDir(folder()).filePath(QStringLiteral("talvex.csv"));
+    // The question before replacing a file is ours, in Japanese.
+    const QString path = QFileDialog::getSaveFileName(&m_log, QStringLiteral("CSV に書き出す"), suggested,
+                                                      QStringLiteral("CSV ファイル (*.csv)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    const QStringList lines = shownOnly ? m_log.ShownLines() : m_log.log().lines();
+    if (CsvFile::Export(m_desktop, path, lines))
+        m_desktop.ShowMessage(QStringLiteral("%1件を書き出しました。\n%2").arg(lines.size()).arg(QDir::toNativeSeparators(path)),
+                              MessageStyle::Information);
+}
+
+void LogTools::importCsv()
+{
+    const QString path = QFileDialog::getOpenFileName(&m_log, QStringLiteral("CSV から読み込む"), folder(),
+                                                      QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    if (path.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    const EntryCsv::ReadResult read = CsvFile::Import(path);
+    if (!read.error.isEmpty()) {
+        m_desktop.ShowMessage(QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), read.error),
+                              MessageStyle::Exclamation);
+        return;
+    }
+    CsvImportPreview preview(QDir::toNativeSeparators(path), read, &m_log);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    m_log.ImportEntries(read.lines);
+}
+
+void LogTools::showChart()
+{
+    if (!m_chart)
+        m_chart = new MonthlyChart(m_log, m_desktop);
+    m_chart->refresh();
+    m_chart->show();
+    m_chart->raise();
+    m_chart->activateWindow();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "entrylog/monthlycounts.h"
+
+#include <QWidget>
+
+class DesktopServices;
+class lList;
+
+// A small window with the log's last three years month by month: entries
+// and wins as bars, the win rate as a line. It belongs to the log window
+// and closes with it; it is drawn again whenever it is shown or activated.
+class MonthlyChart final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Months = 36;
+
+    MonthlyChart(lList &log, DesktopServices &desktop);
+
+    void refresh();
+    const QList<MonthCount> &months() const { return m_months; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    lList &m_log;
+    DesktopServices &m_desktop;
+    QList<MonthCount> m_months;
+};

@@ -1,0 +1,201 @@
+#include "desktop/fonts.h"
+#include "entrylog/csvfile.h"
+#include "entrylog/csvimportpreview.h"
+#include "entrylog/entrylogmessages.h"
+#include "entrylog/llist.h"
+#include "entrylog/logtools.h"
+#include "entrylog/monthlychart.h"
+#include "entrylog/setcont.h"
+#include "logfixture.h"
+#include "support/filebytes.h"
+#include "support/readonlyfolder.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+constexpr int Won = 0;
+constexpr int Lost = 1;
+constexpr int Pending = 2;
+
+} // namespace
+
+class TestLogTools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exportsWhatIsShownAsCsv();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
+    void importAddsEveryLineWithOneSave();
+    void importKeepsAnOpenEditorOnItsLine();
+    void importAddsNothingWhenTheFileCannotTakeIt_data();
+    void importAddsNothingWhenTheFileCannotTakeIt();
+    void previewShowsEntriesAndRefusedRows();
+    void chartCountsTheLastThreeYears();
+
+private:
+    std::unique_ptr<LogFixture> f;
+    const QStringList lines{record("97/08/01", "97/09/01", Pending, "商品券, 千円"), record("97/08/15", "97/10/31", Won, "\"旅行\"券"),
+                            record("99/01/01", "--/--/--", Lost, "テレビ")};
+};
+
+void TestLogTools::initTestCase()
+{
+    Fonts::installSubstitutes();
+}
+
+void TestLogTools::init()
+{
+    f = std::make_unique<LogFixture>();
+}
+
+void TestLogTools::cleanup()
+{
+    f.reset();
+}
+
+void TestLogTools::exportsWhatIsShownAsCsv()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    log.findChild<QLineEdit *>(QStringLiteral("SearchBox"))->setText(QStringLiteral("券"));
+    const QString path = f->dir.filePath(QStringLiteral("shown.csv"));
+    QVERIFY(CsvFile::Export(f->desktop, path, log.ShownLines()));
+    QCOMPARE(readBytes(path), QByteArray("\xef\xbb\xbf"
+                                         "応募日,抽選日,勝敗,内容\r\n"
+                                         "97/08/01,97/09/01,まだ,\"商品券, 千円\"\r\n"
+                                         "97/08/15,97/10/31,勝,\"\"\"旅行\"\"券\"\r\n"));
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogTools::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK replaces") << int(MessageButton::Ok);
+    QTest::newRow("Cancel keeps the file") << int(MessageButton::Cancel);
+}
+
+void TestLogTools::exportAsksBeforeReplacing()
+{
+    QFETCH(int, answer);
+    const QString path = f->dir.filePath(QStringLiteral("old.csv"));
+    QVERIFY(writeBytes(path, "keep me"));
+    f->desktop.messageAnswers = {answer};
+    QCOMPARE(CsvFile::Export(f->desktop, path, lines), answer == MessageButton::Ok);
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.contains(u"置き換えますか"));
+    if (answer == MessageButton::Ok)
+        QCOMPARE(CsvFile::Import(path).lines, lines);
+    else
+        QCOMPARE(readBytes(path), QByteArray("keep me"));
+}
+
+void TestLogTools::importAddsEveryLineWithOneSave()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    const QStringList added{record("98/05/05", "98/06/01", Won, "新しい"), record("00/01/01", "--/--/--", Pending, "--")};
+    QCOMPARE(log.ImportEntries(added).status, LogTransfer::Done);
+    const QStringList all{added[1], lines[0], lines[1], added[0], lines[2]};  // by the whole line's text
+    QCOMPARE(listLines(log), all);
+    QCOMPARE(f->fileLines(), all);
+    QCOMPARE(shownTotals(&log), (QStringList{"5", "2", "1", "2", "66"}));
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogTools::importKeepsAnOpenEditorOnItsLine()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    log.setListIndex(1);
+    f->windows->EditSelectedEntry();
+    Setcont *editor = f->windows->editorWindow();
+    QVERIFY(editor);
+    log.ImportEntries({record("00/01/01", "--/--/--", Pending, "先頭に入る")});
+    editor->setBoxes({QStringLiteral("97/08/15"), QStringLiteral("97/10/31"), QStringLiteral("変えた"), Lost});
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(listLines(log), (QStringList{record("00/01/01", "--/--/--", Pending, "先頭に入る"), lines[0],
+                                          record("97/08/15", "97/10/31", Lost, "変えた"), lines[2]}));
+}
+
+void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("the log file could not be read") << true;
+    QTest::newRow("the folder cannot be written") << false;
+}
+
+void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt()
+{
+    QFETCH(bool, unreadable);
+    const QByteArray bytes = unreadable ? QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n97/02/01\tbad \x81\r\n")
+                                        : QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n");
+    f->writeBytes(bytes);
+    lList &log = f->open();
+    const QStringList before = listLines(log);
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (!unreadable) {
+        readOnly = std::make_unique<ReadOnlyFolder>(f->dir.path());
+        if (!readOnly->isReadOnly())
+            QSKIP("cannot make a folder read-only here");
+    }
+    f->desktop.clearCalls();
+    const LogTransfer result = log.ImportEntries({record("98/05/05", "98/06/01", Won, "a"), record("98/05/06", "", Won, "b")});
+    QCOMPARE(result.status, unreadable ? LogTransfer::Unreadable : LogTransfer::Failed);
+    QCOMPARE(listLines(log), before);
+    QCOMPARE(f->fileBytes(), bytes);
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(EntryLogMessages::importNotAdded({})));
+}
+
+void TestLogTools::previewShowsEntriesAndRefusedRows()
+{
+    const EntryCsv::ReadResult read{{}, lines, {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}}};
+    CsvImportPreview preview(QStringLiteral("in.csv"), read);
+    auto *table = preview.findChild<QTableWidget *>(QStringLiteral("Entries"));
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("商品券, 千円"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("勝\u3000"));
+    QCOMPARE(preview.findChild<QPlainTextEdit *>(QStringLiteral("Refused"))->toPlainText(),
+             QStringLiteral("3行目：列が4つではありません（5列）。\n7行目：x"));
+    QVERIFY(preview.importButton()->isEnabled());
+
+    CsvImportPreview nothing(QStringLiteral("in.csv"), {{}, {}, {{2, QStringLiteral("x")}}});
+    QVERIFY(!nothing.importButton()->isEnabled());
+}
+
+void TestLogTools::chartCountsTheLastThreeYears()
+{
+    // Today is 1997-09-25: the chart runs from 1994-10 to 1997-09.
+    f->writeLog({record("97/09/01", "--/--/--", Won, "a"), record("97/09/02", "--/--/--", Lost, "b"),
+                 record("97/09/03", "--/--/--", Lost, "c"), record("94/10/31", "--/--/--", Pending, "first month"),
+                 record("94/09/30", "--/--/--", Won, "too early"), record("97/10/01", "--/--/--", Won, "to come")});
+    lList &log = f->open();
+    MonthlyChart chart(log, f->desktop);
+    chart.refresh();
+    QCOMPARE(chart.months().size(), 36);
+    QCOMPARE(chart.months().first(), (MonthCount{QDate(1994, 10, 1), 1, 0, 0}));
+    QCOMPARE(chart.months().last(), (MonthCount{QDate(1997, 9, 1), 3, 1, 2}));
+    qsizetype entries = 0;
+    for (const MonthCount &month : chart.months())
+        entries += month.entries;
+    QCOMPARE(entries, 4);
+    // The win bar is drawn in the log's orange.
+    const QImage picture = chart.grab().toImage();
+    bool orange = false;
+    for (int y = 0; y < picture.height() && !orange; ++y)
+        for (int x = 0; x < picture.width() && !orange; ++x)
+            orange = picture.pixelColor(x, y) == QColor(255, 128, 0);
+    QVERIFY(orange);
+}
+
+QTEST_MAIN(TestLogTools)
+#include "test_logtools.moc"
