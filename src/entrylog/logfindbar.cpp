@@ -15,15 +15,15 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(7, 3, 7, 0);
     layout->setSpacing(6);
 
-    auto *caption = new QLabel(QStringLiteral("検索(&F)"), this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("SearchBox"));
-    m_search->setPlaceholderText(QStringLiteral("内容・日付・勝・負・まだ・期限切れ"));
+    m_search->setPlaceholderText(QStringLiteral("検索（Ctrl+F）"));
     m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(m_search->fontMetrics().averageCharWidth() * 14);
     m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->setAccessibleName(QStringLiteral("検索"));
-    m_search->setToolTip(QStringLiteral("空白で区切った言葉をすべて含む行だけを表示します（Ctrl+F）"));
-    caption->setBuddy(m_search);
+    m_search->setToolTip(QStringLiteral("空白で区切った言葉をすべて含む行だけを表示します。"
+                                        "日付・内容のほか、勝・負・まだ・期限切れでも探せます（Ctrl+F）"));
     connect(m_search, &QLineEdit::textChanged, this, &LogFindBar::searchChanged);
 
     auto *find = new QAction(this);
@@ -57,10 +57,9 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     m_tools->setPopupMode(QToolButton::InstantPopup);
     m_tools->setFocusPolicy(Qt::ClickFocus);
 
-    layout->addWidget(caption);
     layout->addWidget(m_search, 3);
     layout->addWidget(m_shown, 0);
-    layout->addStretch(1);
+    layout->addStretch(0);
     layout->addWidget(m_overdue);
     layout->addWidget(m_tools);
 }

@@ -9,8 +9,8 @@ class QToolButton;
 
 // The row over the log window's totals: the search box, the totals of the
 // lines it shows, the overdue count, and the menu of the log's tools. The
-// search box and the menu are reached by their keys (Alt+F or Ctrl+F, and
-// Alt+M) and by the mouse, outside the window's Tab order.
+// search box and the menu are reached by their keys (Ctrl+F and Alt+M) and
+// by the mouse, outside the window's Tab order.
 class LogFindBar final : public QWidget {
     Q_OBJECT
 public:

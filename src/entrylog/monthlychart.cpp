@@ -95,17 +95,23 @@ void MonthlyChart::paintEvent(QPaintEvent *)
         if (most <= 5 * step) { top = 5 * step; break; }
     }
 
+    // Steps of whole entries: 1, 2 or 5 times a power of ten in 1, 2, 4 or 5 steps.
+    const int steps = top == 1 ? 1 : top == 2 ? 2 : QString::number(top).startsWith(u'2') ? 4 : 5;
     const QColor grid(225, 225, 225);
     const QColor text = palette().color(QPalette::WindowText);
-    for (int i = 0; i <= 4; ++i) {
-        const int y = plot.bottom() - plot.height() * i / 4;
+    for (int i = 0; i <= steps; ++i) {
+        const int y = plot.bottom() - plot.height() * i / steps;
         painter.setPen(grid);
         painter.drawLine(plot.left(), y, plot.right(), y);
         painter.setPen(text);
-        const QString count = QString::number(top * i / 4);
-        painter.drawText(QRect(0, y - line / 2, plot.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter, count);
+        painter.drawText(QRect(0, y - line / 2, plot.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(top * i / steps));
+    }
+    for (int percent = 0; percent <= 100; percent += 50) {
+        const int y = plot.bottom() - plot.height() * percent / 100;
+        painter.setPen(RateColour);
         painter.drawText(QRect(plot.right() + 6, y - line / 2, width() - plot.right() - 6, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1%").arg(25 * i));
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1%").arg(percent));
     }
 
     const double slot = double(plot.width()) / m_months.size();

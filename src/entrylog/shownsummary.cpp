@@ -4,7 +4,7 @@ namespace ShownSummary {
 
 QString shown(const EntryTotals &totals)
 {
-    return QStringLiteral("表示 %1件　勝 %2　負 %3　まだ %4　勝率 %5%")
+    return QStringLiteral("表示%1件：勝%2 負%3 まだ%4 %5%")
         .arg(totals.total)
         .arg(totals.won)
         .arg(totals.lost)
@@ -14,7 +14,7 @@ QString shown(const EntryTotals &totals)
 
 QString overdue(qsizetype overdue)
 {
-    return QStringLiteral("期限切れ %1件").arg(overdue);
+    return QStringLiteral("期限切れ%1件").arg(overdue);
 }
 
 } // namespace ShownSummary

@@ -102,13 +102,13 @@ void TestLogFind::typingFiltersAndShowsTheirTotals()
     type(searchBox(&log), QStringLiteral("商品券"));
     QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[0], lines[2]}));
     QVERIFY(!shown->isHidden());
-    QCOMPARE(shown->text(), QStringLiteral("表示 3件　勝 1　負 1　まだ 1　勝率 50%"));
+    QCOMPARE(shown->text(), QStringLiteral("表示3件：勝1 負1 まだ1 50%"));
     // The totals of the whole log stay as they are.
     QCOMPARE(shownTotals(&log), (QStringList{"5", "1", "2", "2", "33"}));
 
     type(searchBox(&log), QStringLiteral(" 負"));
     QCOMPARE(shownLines(&log), QStringList{lines[4]});
-    QCOMPARE(shown->text(), QStringLiteral("表示 1件　勝 0　負 1　まだ 0　勝率 0%"));
+    QCOMPARE(shown->text(), QStringLiteral("表示1件：勝0 負1 まだ0 0%"));
 
     searchBox(&log)->clear();
     QCOMPARE(shownLines(&log), logOrder);
@@ -201,7 +201,7 @@ void TestLogFind::overdueEntriesAreMarkedAndCounted()
     f->writeLog(lines);
     lList &log = f->open();
     QLabel *overdue = log.findChild<QLabel *>(QStringLiteral("OverdueCount"));
-    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 1件"));
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ1件"));
     QAbstractItemModel *model = list1(&log)->model();
     for (int row = 0; row < model->rowCount(); ++row)
         QCOMPARE(model->index(row, 0).data(Qt::ForegroundRole).isValid(), row == 1);
@@ -209,12 +209,12 @@ void TestLogFind::overdueEntriesAreMarkedAndCounted()
     // A later day: the entry drawn on 97/10/31 is overdue too.
     f->desktop.today = QDate(1997, 11, 1);
     log.RefreshTotals();
-    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 2件"));
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ2件"));
     QVERIFY(model->index(2, 0).data(Qt::ForegroundRole).isValid());
 
     // The result is looked up and set: no longer overdue.
     log.StoreEntry(record("97/08/01", "97/09/01", Lost, "商品券 A"), log.anchorAt(1));
-    QCOMPARE(overdue->text(), QStringLiteral("期限切れ 1件"));
+    QCOMPARE(overdue->text(), QStringLiteral("期限切れ1件"));
     type(searchBox(&log), QStringLiteral("期限切れ"));
     QCOMPARE(shownLines(&log), QStringList{lines[1]});
 }
