@@ -26,6 +26,7 @@ printf '%s\r\n' \
     $'26/11/02\t26/11/30\t　負\tサンプル食品　詰め合わせ' \
     $'26/11/20\t26/12/25\t－－\t年末キャンペーン　家電' \
     $'26/12/01\t--/--/--\t－－\t--' \
+    "$(date -d '-40 days' +%y/%m/%d)"$'\t'"$(date -d '-5 days' +%y/%m/%d)"$'\t－－\t冬のプレゼント　図書カード' \
     | iconv -f UTF-8 -t CP932 > "$work/data/talvex.db"
 
 # A virtual screen with a window manager, so that windows have their frames.
@@ -75,7 +76,26 @@ fi
 # データベース... : the entry log window with the sample entries.
 palette_menu "$palette" f Down Return
 if log="$(find_window 応募データベース)"; then
+    # A search typed (Ctrl+F) and the list sorted by its draw date, a click on
+    # the 抽選日 heading: 2100,735 twips in the window below the 30-pixel find bar.
+    xdotool windowactivate --sync "$log"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+f
+    xdotool type --delay 80 '26/1'
+    xdotool mousemove --window "$log" 150 84 click 1
+    sleep 0.3
+    xdotool mousemove --window "$log" 300 200
     shoot "$log" entrylog.png
+    # その他(&M), then 月ごとのグラフ(&G): the monthly chart.
+    xdotool key --clearmodifiers alt+m
+    sleep 0.4
+    xdotool key g
+    if chart="$(find_window 月ごとの応募と当選)"; then
+        shoot "$chart" entrylogchart.png
+        xdotool windowclose "$chart" 2>/dev/null || xdotool key --window "$chart" alt+F4
+    else
+        missing+=("monthly chart (月ごとの応募と当選)")
+    fi
 else
     missing+=("entry log window (応募データベース)")
     xdotool key Escape
