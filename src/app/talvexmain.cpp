@@ -6,8 +6,10 @@
 #include "desktop/qtdesktopservices.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
+#include "app/quitsignals.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started)
 {
@@ -23,9 +25,21 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
 
     QtDesktopServices desktop(CreatePlatformWindows());
     TalvexProgram program(desktop);
-    QObject::connect(&program, &TalvexProgram::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit, not quit: quit first asks every window to close, and the dialogs
+    // that close only through their buttons would refuse.
+    QObject::connect(&program, &TalvexProgram::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // A logout, a shutdown or kill end the program as its own close does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &program, &TalvexProgram::quit);
+    // The session manager asks for the data first, and may end the program
+    // without a signal afterwards.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program, &TalvexProgram::saveAll,
+                     Qt::DirectConnection);
     program.start();
     if (started)
         started(program.palette());
-    return app.exec();
+    const int code = app.exec();
+    // However the event loop ended, the exit's saves have run.
+    program.quit();
+    return code;
 }

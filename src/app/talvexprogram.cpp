@@ -47,12 +47,37 @@ TALVE2 &TalvexProgram::detailsDialog()
     return *m_detailsDialog;
 }
 
-void TalvexProgram::onClosing()
+// The exit sequence itself, not the palette's close: a close is refused
+// while the details dialog blocks the palette.
+void TalvexProgram::quit()
+{
+    if (m_palette)
+        onClosing();
+}
+
+void TalvexProgram::saveDetails()
 {
     // A failed save is reported here, while the program still runs.
     SaveDetailsAtExit(m_details, *m_palette, m_desktop);
-    // The open log window's list is the only copy of entries added since it
-    // opened: it is saved before the program ends.
+}
+
+void TalvexProgram::saveAll()
+{
+    if (!m_palette || m_ended)
+        return;
+    saveDetails();
+    if (m_entryLog)
+        m_entryLog->SavePending();
+}
+
+void TalvexProgram::onClosing()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    saveDetails();
+    // What a failed save left in the open log window is saved before the
+    // program ends.
     if (m_entryLog)
         m_entryLog->SaveBeforeExit();
     // Every other window ends with the program, without its own close handling.

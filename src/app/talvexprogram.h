@@ -22,6 +22,12 @@ public:
 
     // Creates and shows the palette.
     void start();
+    // Ends the program as the palette's close does (a signal, the end of the
+    // event loop); once only, whichever comes first.
+    void quit();
+    // The session is ending: everything is saved now, and the program runs
+    // on until it is told to end.
+    void saveAll();
 
     TALVEX *palette() const { return m_palette.get(); }
     PersonalDetails &details() { return m_details; }
@@ -36,8 +42,10 @@ private:
     // The details dialog, built at its first use.
     TALVE2 &detailsDialog();
     void onClosing();
+    void saveDetails();
 
     DesktopServices &m_desktop;
+    bool m_ended = false;
     PersonalDetails m_details;
     std::unique_ptr<TALVEX> m_palette;
     std::unique_ptr<HelpMenu> m_help;

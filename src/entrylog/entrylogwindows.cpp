@@ -89,3 +89,9 @@ void EntryLogWindows::SaveBeforeExit()
     if (m_log)
         m_log->SaveBeforeExit();
 }
+
+void EntryLogWindows::SavePending()
+{
+    if (m_log)
+        m_log->SavePending();
+}

@@ -30,6 +30,8 @@ public:
 
     // The program is ending: the open log window saves its list now.
     void SaveBeforeExit();
+    // The session is ending: the open log window saves what is not saved.
+    void SavePending();
 
     // Which list line the editor replaces; -1 for a new entry.
     int EditIndex = -1;

@@ -312,12 +312,18 @@ void lList::reportSave(const LogTransfer &saved)
         m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error), MessageStyle::Exclamation);
 }
 
+void lList::SavePending()
+{
+    if (!m_fileHoldsList)
+        reportSave(TransferEntryLog(2));
+}
+
 void lList::SaveBeforeExit()
 {
-    if (m_savedForExit || m_fileHoldsList)
+    if (m_savedForExit)
         return;
     m_savedForExit = true;
-    reportSave(TransferEntryLog(2));
+    SavePending();
 }
 
 // True when the window may close: the list is saved, the file was kept

@@ -72,8 +72,9 @@ public:
     // when the anchor has lost its line; then the totals, then the save.
     void StoreEntry(const QString &line, const EntryLog::Anchor &replacing);
 
-    // Saves the list as the program ends, unless the file already holds it.
-    // A failure is reported; the program ends all the same.
+    // Saves the list unless the file already holds it; a failure is reported.
+    void SavePending();
+    // SavePending as the program ends; the program ends all the same.
     void SaveBeforeExit();
 
     const TwipsScale &twips() const { return m_twips; }

@@ -1,4 +1,5 @@
 #include "entrylog/entrylogwindows.h"
+#include "support/readonlyfolder.h"
 #include "entrylog/entryrecord.h"
 #include "desktop/fonts.h"
 #include "support/injectedfailure.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cerrno>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void endingWithoutALogWindowWritesNoLog();
     void diskFailureAtCloseOrExitKeepsTheLog_data();
     void diskFailureAtCloseOrExitKeepsTheLog();
+    void sessionSaveWritesWhatAFailedSaveLeft();
 
 private:
     static QList<lList *> logWindows()
@@ -153,6 +156,34 @@ void TestEntryLogProgram::diskFailureAtCloseOrExitKeepsTheLog()
     // No temporary file is left beside it (the details are saved at exit too).
     QCOMPARE(QDir(f->dir.path()).entryList({QStringLiteral("*talvex.db*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("talvex.db")});
+}
+
+void TestEntryLogProgram::sessionSaveWritesWhatAFailedSaveLeft()
+{
+    f->writeLog({entry("97/01/01")});
+    chooseDatabase();
+    lList *log = logWindows().first();
+    {
+        ReadOnlyFolder readOnly(f->dir.path());
+        if (!readOnly.isReadOnly())
+            QSKIP("cannot make a folder read-only here");
+        log->StoreEntry(entry("97/02/02"), {});
+        QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    }
+    QCOMPARE(f->fileLines(), QStringList{entry("97/01/01")});
+
+    // The session manager's request to save: the program saves and runs on.
+    QSignalSpy finished(m_program.get(), &TalvexProgram::finished);
+    m_program->saveAll();
+    QCOMPARE(f->fileLines(), (QStringList{entry("97/01/01"), entry("97/02/02")}));
+    QVERIFY(QFile::exists(f->dir.filePath(QStringLiteral("talvex.dat"))));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(log->isVisible());
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+
+    // A later change is saved as ever.
+    log->StoreEntry(entry("97/03/03"), {});
+    QCOMPARE(f->fileLines().size(), 3);
 }
 
 QTEST_MAIN(TestEntryLogProgram)
