@@ -1,28 +1,25 @@
 #include "entrylog/csvfile.h"
 
 #include "desktop/desktopservices.h"
+#include "desktop/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace CsvFile {
 
 namespace {
 
 // The old file stays whole unless the new one was written completely.
-QString saveBytes(const QString &path, const QByteArray &bytes)
+FileError saveBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    FileReplacement file(path);
+    if (const FileError error = file.open())
         return error;
-    }
-    return {};
+    if (const FileError error = file.write(bytes))
+        return error;
+    return file.commit();
 }
 
 } // namespace
@@ -35,9 +32,8 @@ bool Export(DesktopServices &desktop, const QString &path, const QStringList &li
                                MessageStyle::OkCancel | MessageStyle::Exclamation)
                != MessageButton::Ok)
         return false;
-    const QString error = saveBytes(path, EntryCsv::Write(lines));
-    if (!error.isEmpty()) {
-        desktop.ShowMessage(QStringLiteral("CSV ファイルを書き出せませんでした。\n保存先：%1\n%2").arg(shown, error),
+    if (const FileError error = saveBytes(path, EntryCsv::Write(lines))) {
+        desktop.ShowMessage(QStringLiteral("CSV ファイルを書き出せませんでした。\n%1").arg(error.message()),
                             MessageStyle::Exclamation);
         return false;
     }
@@ -46,12 +42,12 @@ bool Export(DesktopServices &desktop, const QString &path, const QStringList &li
 
 EntryCsv::ReadResult Import(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("ファイルを開けませんでした（%1）。").arg(file.errorString()), {}, {}};
+    QFile file;
+    if (const FileError error = OpenRegularFile(file, path))
+        return {error.message(), {}, {}};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {QStringLiteral("ファイルを最後まで読めませんでした（%1）。").arg(file.errorString()), {}, {}};
+        return {FileError{FileError::IoError, path, 0}.message(), {}, {}};
     return EntryCsv::Read(bytes);
 }
 

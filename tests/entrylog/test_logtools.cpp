@@ -10,6 +10,7 @@
 #include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void exportsWhatIsShownAsCsv();
     void exportAsksBeforeReplacing_data();
     void exportAsksBeforeReplacing();
+    void fileErrorsAreToldInJapanese();
     void importAddsEveryLineWithOneSave();
     void importKeepsAnOpenEditorOnItsLine();
     void importAddsNothingWhenTheFileCannotTakeIt_data();
@@ -96,6 +98,21 @@ void TestLogTools::exportAsksBeforeReplacing()
         QCOMPARE(CsvFile::Import(path).lines, lines);
     else
         QCOMPARE(readBytes(path), QByteArray("keep me"));
+}
+
+void TestLogTools::fileErrorsAreToldInJapanese()
+{
+    const QString missing = f->dir.filePath(QStringLiteral("no/such/folder/out.csv"));
+    QVERIFY(!CsvFile::Export(f->desktop, missing, lines));
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    const QString told = f->desktop.callsOf("ShowMessage").first().text;
+    QVERIFY2(told.startsWith(u"CSV ファイルを書き出せませんでした。"), qPrintable(told));
+    QVERIFY2(!told.contains(u"No such"), qPrintable(told));
+    QVERIFY(!QFileInfo::exists(missing));
+
+    const EntryCsv::ReadResult read = CsvFile::Import(f->dir.filePath(QStringLiteral("absent.csv")));
+    QVERIFY(!read.error.isEmpty());
+    QVERIFY(read.lines.isEmpty());
 }
 
 void TestLogTools::importAddsEveryLineWithOneSave()
