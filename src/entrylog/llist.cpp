@@ -151,6 +151,7 @@ void lList::buildFindBar()
         m_view->sortOn(std::nullopt);
         showSortMark();
     });
+    connect(m_findBar, &LogFindBar::sortChosen, this, &lList::headingClicked);
     m_tools = new LogTools(*this, m_desktop);
     connect(m_findBar->chart, &QAction::triggered, m_tools, &LogTools::showChart);
     connect(m_findBar->exportAll, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(false); });

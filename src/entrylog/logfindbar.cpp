@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
         m_search->selectAll();
     });
     addAction(find);
+    m_search->installEventFilter(this);
 
     m_shown = new QLabel(this);
     m_shown->setObjectName(QStringLiteral("ShownTotals"));
@@ -43,6 +45,11 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     m_overdue->setToolTip(QStringLiteral("抽選日を過ぎても結果が「まだ」の応募の数です。一覧では赤で示します。"));
 
     auto *menu = new QMenu(this);
+    QMenu *sorting = menu->addMenu(QStringLiteral("並べ替え(&R)"));
+    const char16_t *columns[] = {u"応募日(&1)", u"抽選日(&2)", u"勝敗(&3)", u"内容(&4)"};
+    for (int column = 0; column < 4; ++column)
+        connect(sorting->addAction(QString::fromUtf16(columns[column])), &QAction::triggered, this,
+                [this, column] { Q_EMIT sortChosen(column); });
     defaultOrder = menu->addAction(QStringLiteral("元の並び順に戻す(&O)"));
     menu->addSeparator();
     chart = menu->addAction(QStringLiteral("月ごとのグラフ(&G)..."));
@@ -74,4 +81,15 @@ void LogFindBar::setOverdueText(const QString &text, bool any)
 {
     m_overdue->setText(text);
     m_overdue->setStyleSheet(any ? QStringLiteral("color: rgb(176, 0, 0);") : QString());
+}
+
+// Escape in the box empties it, which shows every entry again.
+bool LogFindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_search->text().isEmpty()) {
+        m_search->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -28,6 +28,11 @@ public:
 
 Q_SIGNALS:
     void searchChanged(const QString &text);
+    // The menu's sort items, for the keyboard: as a click on that column's heading.
+    void sortChosen(int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_search = nullptr;

@@ -3,11 +3,13 @@
 #include "desktop/desktopservices.h"
 #include "desktop/fonts.h"
 #include "entrylog/entrytotals.h"
+#include "entrylog/entryviewmodel.h"
 #include "entrylog/llist.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -32,10 +34,22 @@ MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
     setPalette(colours);
     resize(640, 320);
     setMinimumSize(420, 220);
+    // Drawn again after the log changes, once for a run of changes.
+    const auto changed = [this] {
+        if (!m_refreshQueued) {
+            m_refreshQueued = true;
+            QTimer::singleShot(0, this, &MonthlyChart::refresh);
+        }
+    };
+    const QAbstractItemModel *lines = log.view().sourceModel();
+    connect(lines, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(lines, &QAbstractItemModel::modelReset, this, changed);
 }
 
 void MonthlyChart::refresh()
 {
+    m_refreshQueued = false;
     const QDate today = m_desktop.Today();
     const QDate last(today.year(), today.month(), 1);
     m_months = CountByMonth(m_log.log().lines(), last.addMonths(-(Months - 1)), last);

@@ -9,7 +9,8 @@ class lList;
 
 // A small window with the log's last three years month by month: entries
 // and wins as bars, the win rate as a line. It belongs to the log window
-// and closes with it; it is drawn again whenever it is shown or activated.
+// and closes with it; it is drawn again when the log changes and whenever it
+// is activated.
 class MonthlyChart final : public QWidget {
     Q_OBJECT
 public:
@@ -28,4 +29,5 @@ private:
     lList &m_log;
     DesktopServices &m_desktop;
     QList<MonthCount> m_months;
+    bool m_refreshQueued = false;
 };

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void typingFiltersAndShowsTheirTotals();
     void filteredAndSortedViewEditsAndDeletesTheRightEntry();
     void headingClicksSortReverseAndRestore();
+    void sortMenuSortsAsTheHeadingsDo();
     void storedEntryLandsInTheSortedPlace();
     void overdueEntriesAreMarkedAndCounted();
 
@@ -110,7 +113,9 @@ void TestLogFind::typingFiltersAndShowsTheirTotals()
     QCOMPARE(shownLines(&log), QStringList{lines[4]});
     QCOMPARE(shown->text(), QStringLiteral("表示1件：勝0 負1 まだ0 0%"));
 
-    searchBox(&log)->clear();
+    // Escape in the box empties it.
+    QTest::keyClick(searchBox(&log), Qt::Key_Escape);
+    QCOMPARE(searchBox(&log)->text(), QString());
     QCOMPARE(shownLines(&log), logOrder);
     QVERIFY(shown->isHidden());
 }
@@ -183,6 +188,28 @@ void TestLogFind::headingClicksSortReverseAndRestore()
         QCOMPARE(shownLines(&log), logOrder);
         QVERIFY(mark->isHidden());
     }
+}
+
+void TestLogFind::sortMenuSortsAsTheHeadingsDo()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    QMenu *menu = log.findChild<QToolButton *>(QStringLiteral("ToolsButton"))->menu();
+    QMenu *sorting = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->menu() && action->text().startsWith(u"並べ替え"))
+            sorting = action->menu();
+    QVERIFY(sorting);
+    QAction *byDraw = sorting->actions().at(1);
+    QVERIFY(byDraw->text().startsWith(u"抽選日"));
+    byDraw->trigger();
+    QCOMPARE(shownLines(&log), (QStringList{lines[0], lines[2], lines[1], lines[4], lines[3]}));
+    byDraw->trigger();
+    QCOMPARE(shownLines(&log), (QStringList{lines[3], lines[4], lines[1], lines[2], lines[0]}));
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(u"元の並び順"))
+            action->trigger();
+    QCOMPARE(shownLines(&log), logOrder);
 }
 
 void TestLogFind::storedEntryLandsInTheSortedPlace()

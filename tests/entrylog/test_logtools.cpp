@@ -212,6 +212,10 @@ void TestLogTools::chartCountsTheLastThreeYears()
         for (int x = 0; x < picture.width() && !orange; ++x)
             orange = picture.pixelColor(x, y) == QColor(255, 128, 0);
     QVERIFY(orange);
+
+    // A new entry shows in the chart without asking.
+    log.StoreEntry(record("97/09/20", "--/--/--", Won, "d"), {});
+    QTRY_COMPARE(chart.months().last(), (MonthCount{QDate(1997, 9, 1), 4, 2, 2}));
 }
 
 QTEST_MAIN(TestLogTools)
