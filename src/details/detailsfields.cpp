@@ -1,7 +1,6 @@
 #include "details/detailsfields.h"
 
 #include "palette/paletteview.h"
-#include "desktop/codepage932.h"
 #include "details/personaldetails.h"
 
 #include <array>
@@ -82,23 +81,21 @@ Unstorable FindUnstorable(const PersonalDetails &details)
     for (int field = 0; field < PersonalDetails::FieldCount; ++field) {
         const QString &text = details.fields[field];
         const qsizetype breakAt = lineBreakAt(text);
-        const qsizetype unmappable = CodePage932::firstUnmappable(text);
-        qsizetype at = breakAt;
-        if (unmappable >= 0 && (at < 0 || unmappable < at))
-            at = unmappable;
-        if (at < 0)
-            continue;
-        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        return {field, at, pair ? 2 : 1};
+        UnstorableCharacter found = FirstUnstorable(text);
+        if (breakAt >= 0 && (!found || breakAt < found.position))
+            found = {breakAt, 1, text[breakAt].unicode()};
+        if (found)
+            return {field, found};
     }
     return {};
 }
 
 QString UnstorableMessage(const PersonalDetails &details, const Unstorable &unstorable)
 {
-    const QString text = details.fields.at(unstorable.field).mid(unstorable.position, unstorable.length);
-    const bool lineBreak = text == u"\r" || text == u"\n";
-    const QString what = lineBreak ? QStringLiteral("改行") : u'「' + text + u'」';
-    return QStringLiteral("「%1」の%2は保存できない文字です。別の文字に置き換えてください。")
-        .arg(FieldLabel(unstorable.field), what);
+    const QString &text = details.fields.at(unstorable.field);
+    const char32_t c = unstorable.character.codePoint;
+    if (c == u'\r' || c == u'\n')
+        return QStringLiteral("「%1」の改行は保存できない文字です。別の文字に置き換えてください。")
+            .arg(FieldLabel(unstorable.field));
+    return UnstorableCharacterMessage(FieldLabel(unstorable.field), text, unstorable.character);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/storabletext.h"
+
 #include <QString>
 
 class PaletteView;
@@ -19,8 +21,7 @@ void TakeFieldsFromPalette(PersonalDetails &details, const PaletteView &palette)
 // no exact form for, or a line break, which would split the field's line.
 struct Unstorable {
     int field = -1;  // -1: every field can be stored
-    qsizetype position = 0;
-    qsizetype length = 0;
+    UnstorableCharacter character;
     explicit operator bool() const { return field >= 0; }
 };
 Unstorable FindUnstorable(const PersonalDetails &details);

@@ -7,6 +7,7 @@
 #include "details/detailsfile.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
+#include "desktop/storableedit.h"
 #include "details/talve2layout.h"
 
 #include <QCheckBox>
@@ -185,11 +186,13 @@ void TALVE2::Check4_Click()
 
 void TALVE2::Command1_Click()
 {
+    // JIS forms typed through an input method become the code page 932 form
+    // of the same character, in the field and so in the details.
+    for (QLineEdit *text : m_text1)
+        TakeCodePage932Forms(text);
     if (const Unstorable unstorable = FindUnstorable(m_details)) {
         m_desktop.ShowMessage(UnstorableMessage(m_details, unstorable), MessageStyle::Ok | MessageStyle::Exclamation);
-        QLineEdit *text = m_text1[unstorable.field];
-        text->setFocus();
-        text->setSelection(int(unstorable.position), int(unstorable.length));
+        SelectCharacter(m_text1[unstorable.field], unstorable.character);
         return;
     }
     // A failed save has been reported; the dialog stays open with what was

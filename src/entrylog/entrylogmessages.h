@@ -29,12 +29,6 @@ inline QString saveFailedAskClose(const QString &path, const QString &reason)
            + QStringLiteral("\n\nOK で保存せずに閉じます。キャンセルでウィンドウに戻ります。");
 }
 
-// box: the caption of the box holding it ("応募日", "抽選日", "内容").
-inline QString unstorableCharacter(const QString &box, const QString &character)
-{
-    return QStringLiteral("「%1」の「%2」は保存できない文字です。別の文字に置き換えてください。").arg(box, character);
-}
-
 // why: what kept the file from taking the entries read from a CSV file.
 inline QString importNotAdded(const QString &why)
 {

@@ -1,14 +1,13 @@
 #include "entrylog/setcont.h"
 
 #include "desktop/centreonscreen.h"
-#include "desktop/codepage932.h"
 #include "desktop/desktopservices.h"
-#include "entrylog/entrylogmessages.h"
 #include "entrylog/entrylogwindows.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
 #include "entrylog/llist.h"
 #include "entrylog/setcontlayout.h"
+#include "desktop/storableedit.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -17,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBlock>
 
 #include <limits>
 
@@ -166,34 +164,25 @@ void Setcont::EditSelectedEntry()
     log->RefreshTotals();
 }
 
-// A character code page 932 cannot hold would be lost in the file: Set says
-// so, marks it, and the editor stays open.
+// Set takes JIS forms as their code page 932 form; a character code page
+// 932 has no form for would be lost in the file: Set says so, marks it, and
+// the editor stays open.
 bool Setcont::refuseUnstorable()
 {
     const struct {
         const char16_t *caption;
-        QString text;
         QWidget *box;
-    } boxes[] = {{u"応募日", m_text1->text(), m_text1},
-                 {u"抽選日", m_text2->text(), m_text2},
-                 {u"内容", m_text3->toPlainText(), m_text3}};
-    for (const auto &box : boxes) {
-        const qsizetype at = CodePage932::firstUnmappable(box.text);
-        if (at < 0)
+    } boxes[] = {{u"応募日", m_text1}, {u"抽選日", m_text2}, {u"内容", m_text3}};
+    QStringList texts;
+    for (const auto &box : boxes)
+        texts << TakeCodePage932Forms(box.box);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const UnstorableCharacter unstorable = FirstUnstorable(texts[i]);
+        if (!unstorable)
             continue;
-        const qsizetype length = box.text[at].isHighSurrogate() ? 2 : 1;
-        m_desktop.ShowMessage(EntryLogMessages::unstorableCharacter(QString::fromUtf16(box.caption),
-                                                                    box.text.mid(at, length)),
+        m_desktop.ShowMessage(UnstorableCharacterMessage(QString::fromUtf16(boxes[i].caption), texts[i], unstorable),
                               MessageStyle::Exclamation);
-        box.box->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(box.box)) {
-            line->setSelection(int(at), int(length));
-        } else {
-            QTextCursor cursor(m_text3->document());
-            cursor.setPosition(int(at));
-            cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
-            m_text3->setTextCursor(cursor);
-        }
+        SelectCharacter(boxes[i].box, unstorable);
         return true;
     }
     return false;

@@ -3,6 +3,8 @@
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
 #include "desktop/fonts.h"
+#include "support/inputmethodtyping.h"
+#include "support/jisformsfixture.h"
 #include "support/memorypalette.h"
 #include "details/personaldetails.h"
 #include "support/readonlyfolder.h"
@@ -14,7 +16,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void cancelDiscardsTextsAndTicks();
     void setSavesAndShowsOnThePalette();
     void enterPressesSet();
+    void setTakesJisFormsAsCodePage932_data();
+    void setTakesJisFormsAsCodePage932();
     void setRefusesWhatTheFileCannotHold_data();
     void setRefusesWhatTheFileCannotHold();
     void setIntoUnwritableFolderKeepsThePalette();
@@ -363,16 +366,58 @@ void TestTalve2::enterPressesSet()
     QVERIFY(QFile::exists(file()));
 }
 
+void TestTalve2::setTakesJisFormsAsCodePage932_data()
+{
+    AddJisFormRows();
+}
+
+void TestTalve2::setTakesJisFormsAsCodePage932()
+{
+    QFETCH(QString, jis);
+    QFETCH(QString, codePage932);
+    QFETCH(QByteArray, bytes);
+    m_dialog->OpenDetailsDialog();
+    text1(7)->clear();
+    text1(7)->setFocus();
+    commitText(text1(7), u"1" + jis + u"2");
+    text1(7)->setCursorPosition(2);
+    text1(16)->setText(jis);
+    button("Command1")->click();
+
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
+    QVERIFY(!m_dialog->isVisible());
+    const QString expected = u"1" + codePage932 + u"2";
+    QCOMPARE(text1(7)->text(), expected);
+    QCOMPARE(text1(7)->cursorPosition(), 2);
+    QCOMPARE(m_details->fields[7], expected);
+    QCOMPARE(m_palette->parts[AddressPart::Line1], expected);
+    QCOMPARE(m_palette->rows[PaletteRow::Other1 + 3], codePage932);
+    const QList<QByteArray> lines = readBytes(file()).split('\n');
+    QCOMPARE(lines.value(7), "1" + bytes + "2\r");
+    QCOMPARE(lines.value(16), bytes + "\r");
+
+    // Read back, the file's bytes stay as they are.
+    PersonalDetails read;
+    MemoryPalette palette;
+    QVERIFY(TransferDetails(DetailsFile::Load, read, palette, *m_desktop));
+    QCOMPARE(read.fields[7], expected);
+}
+
 void TestTalve2::setRefusesWhatTheFileCannotHold_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("named");
-    QTest::newRow("emoji in E-mail") << 11 << QStringLiteral("ab😀c") << 2 << QStringLiteral("「😀」");
-    QTest::newRow("hangul in フリガナ") << 0 << QStringLiteral("한국") << 0 << QStringLiteral("「한」");
-    QTest::newRow("U+2212 in 住所１") << 7 << QStringLiteral("1−2") << 1 << QStringLiteral("「−」");
-    QTest::newRow("a pasted line break in その他６") << 18 << QStringLiteral("a\nb") << 1 << QStringLiteral("改行");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("emoji in E-mail") << 11 << QStringLiteral("ab😀c") << 2 << QStringLiteral("「😀」（U+1F600）")
+                                     << QStringLiteral("😀");
+    QTest::newRow("hangul in フリガナ") << 0 << QStringLiteral("한국") << 0 << QStringLiteral("「한」（U+D55C）")
+                                        << QStringLiteral("한");
+    QTest::newRow("𠮷 in 氏名, after a JIS form") << 2 << QStringLiteral("−𠮷野") << 1
+                                               << QStringLiteral("「𠮷」（U+20BB7）") << QStringLiteral("𠮷");
+    QTest::newRow("a pasted line break in その他６") << 18 << QStringLiteral("a\nb") << 1 << QStringLiteral("改行")
+                                                     << QStringLiteral("\n");
 }
 
 void TestTalve2::setRefusesWhatTheFileCannotHold()
@@ -381,6 +426,7 @@ void TestTalve2::setRefusesWhatTheFileCannotHold()
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(QString, named);
+    QFETCH(QString, selected);
     QSignalSpy set(m_dialog.get(), &TALVE2::detailsSet);
     const MemoryPalette before = *m_palette;
     m_dialog->OpenDetailsDialog();
@@ -395,6 +441,7 @@ void TestTalve2::setRefusesWhatTheFileCannotHold()
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->focusWidget(), text1(field));
     QCOMPARE(text1(field)->selectionStart(), position);
+    QCOMPARE(text1(field)->selectedText(), selected);
     QVERIFY(!QFile::exists(file()));
     QCOMPARE(m_palette->rows, before.rows);
     QCOMPARE(m_palette->parts, before.parts);
@@ -480,11 +527,8 @@ void TestTalve2::inputMethodTextReachesTheField()
     name->setFocus();
     // What an input method sends: the reading while composing, then the
     // converted text.
-    QInputMethodEvent composing(QStringLiteral("やまだ"), {});
-    QApplication::sendEvent(name, &composing);
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("山田"));
-    QApplication::sendEvent(name, &commit);
+    composeText(name, QStringLiteral("やまだ"));
+    commitText(name, QStringLiteral("山田"));
     QCOMPARE(name->text(), QStringLiteral("山田"));
     QCOMPARE(m_details->fields[2], QStringLiteral("山田"));
     button("Command2")->click();

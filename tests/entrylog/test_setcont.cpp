@@ -1,7 +1,8 @@
 #include "support/controlarray.h"
-#include "entrylog/entrylogmessages.h"
 #include "entrylog/entryrecord.h"
 #include "desktop/fonts.h"
+#include "support/inputmethodtyping.h"
+#include "support/jisformsfixture.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"
 #include "entrylog/setcont.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void setReplacesOnlyItsOwnLine();
     void setAfterTheLogWindowClosed();
     void addDuringAnEditAddsAsNew();
+    void setTakesJisFormsAsCodePage932_data();
+    void setTakesJisFormsAsCodePage932();
     void unstorableCharacterKeepsTheEditorOpen_data();
     void unstorableCharacterKeepsTheEditorOpen();
     void lineBreaksTypedStayInOneRecord();
@@ -401,15 +404,48 @@ void TestEditor::addDuringAnEditAddsAsNew()
                                                                               ResultCode::Pending, u"x")}));
 }
 
+void TestEditor::setTakesJisFormsAsCodePage932_data()
+{
+    AddJisFormRows();
+}
+
+void TestEditor::setTakesJisFormsAsCodePage932()
+{
+    QFETCH(QString, jis);
+    QFETCH(QString, codePage932);
+    QFETCH(QByteArray, bytes);
+    QPointer<Setcont> editor = newEntry();
+    editor->setBoxes({"97/09/25", u"97/10/01" + jis, "", Won});
+    commitText(text3(editor), u"10" + jis + u"20");
+    QTest::keyClick(text3(editor), Qt::Key_Return);
+    commitText(text3(editor), jis);
+    QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
+
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+    QVERIFY(!editor || !editor->isVisible());
+    lList *log = f->windows->logWindow();
+    QCOMPARE(listLines(*log).value(0).section(u'\t', 1), u"97/10/01" + codePage932 + u"\t勝　\t10" + codePage932 + u"20 " + codePage932);
+    log->close();
+    // The dates, "勝　" as iconv writes it, the content with its line break as a space.
+    const QByteArray line = "97/09/25\t97/10/01" + bytes + "\t\x8f\x9f\x81\x40\t10" + bytes + "20 " + bytes + "\r\n";
+    QCOMPARE(f->fileBytes(), line);
+}
+
 void TestEditor::unstorableCharacterKeepsTheEditorOpen_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<EntryEditor::Boxes>("boxes");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("character");
-    QTest::newRow("entry date") << "Text1" << EntryEditor::Boxes{"97/09/25😀", "", "x", Won} << "応募日" << "😀";
-    QTest::newRow("draw date") << "Text2" << EntryEditor::Boxes{"97/09/25", "한", "x", Won} << "抽選日" << "한";
-    QTest::newRow("content") << "Text3" << EntryEditor::Boxes{"97/09/25", "", "1−2\n😀", Won} << "内容" << "−";
+    QTest::addColumn<QString>("codePoint");
+    QTest::addColumn<QString>("content");  // as Set leaves it, JIS forms converted
+    QTest::newRow("entry date") << "Text1" << EntryEditor::Boxes{"97/09/25😀", "", "x", Won} << "応募日" << "😀"
+                                << "U+1F600" << "x";
+    QTest::newRow("draw date") << "Text2" << EntryEditor::Boxes{"97/09/25", "한", "x", Won} << "抽選日" << "한"
+                               << "U+D55C" << "x";
+    QTest::newRow("content, after a JIS form")
+        << "Text3" << EntryEditor::Boxes{"97/09/25", "", "1−2\n𠮷", Won} << "内容" << "𠮷" << "U+20BB7"
+        << "1－2\n𠮷";
 }
 
 void TestEditor::unstorableCharacterKeepsTheEditorOpen()
@@ -418,16 +454,22 @@ void TestEditor::unstorableCharacterKeepsTheEditorOpen()
     QFETCH(EntryEditor::Boxes, boxes);
     QFETCH(QString, caption);
     QFETCH(QString, character);
+    QFETCH(QString, codePoint);
+    QFETCH(QString, content);
     Setcont *editor = newEntry({entry("97/01/01")});
     editor->setBoxes(boxes);
     f->desktop.clearCalls();
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
 
     QCOMPARE(f->desktop.count("ShowMessage"), 1);
-    QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unstorableCharacter(caption, character));
+    const QString message = f->desktop.callsOf("ShowMessage").first().text;
+    for (const QString &part : QStringList{u'「' + caption + u'」', u'「' + character + u'」', codePoint})
+        QVERIFY2(message.contains(part), qPrintable(message));
     QVERIFY(editor->isVisible());
     QCOMPARE(f->windows->editorWindow(), editor);
-    QCOMPARE(editor->boxes(), boxes);  // no fills either
+    EntryEditor::Boxes expected = boxes;  // no fills
+    expected.content = content;
+    QCOMPARE(editor->boxes(), expected);
     QCOMPARE(listLines(*f->windows->logWindow()), QStringList{entry("97/01/01")});
     QCOMPARE(editor->focusWidget()->objectName(), box);
     const QString selected = box == u"Text3" ? text3(editor)->textCursor().selectedText()
