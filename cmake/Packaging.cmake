@@ -35,6 +35,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.example.com/talvex/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Qt and ICU, as dpkg-shlibdeps finds them
-# Japanese fonts the program maps its two font families to.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+# Japanese fonts the program maps its two font families to, and Qt's own
+# texts in Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 include(CPack)

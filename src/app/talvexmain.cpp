@@ -4,6 +4,7 @@
 #include "desktop/fonts.h"
 #include "desktop/platformwindows.h"
 #include "desktop/qtdesktopservices.h"
+#include "desktop/qttranslation.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "app/quitsignals.h"
@@ -22,6 +23,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     // Only the palette's close ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     Fonts::installSubstitutes();
+    InstallQtJapanese(app);
 
     QtDesktopServices desktop(CreatePlatformWindows());
     TalvexProgram program(desktop);
@@ -36,6 +38,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &program, &TalvexProgram::saveAll,
                      Qt::DirectConnection);
     program.start();
+    Fonts::sayIfJapaneseFontMissing(desktop);
     if (started)
         started(program.palette());
     const int code = app.exec();
