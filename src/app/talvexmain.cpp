@@ -8,6 +8,8 @@
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "app/quitsignals.h"
+#include "app/singleinstance.h"
+#include "desktop/datafolder.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -26,7 +28,13 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     InstallQtJapanese(app);
 
     QtDesktopServices desktop(CreatePlatformWindows());
+    // A second launch over the same data folder brings the running palette
+    // to the front instead of opening one over it.
+    SingleInstance instance(DataFolder(desktop));
+    if (!instance.claim())
+        return 0;
     TalvexProgram program(desktop);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
     // exit, not quit: quit first asks every window to close, and the dialogs
     // that close only through their buttons would refuse.
     QObject::connect(&program, &TalvexProgram::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

@@ -55,6 +55,16 @@ void TalvexProgram::quit()
         onClosing();
 }
 
+void TalvexProgram::raisePalette()
+{
+    if (!m_palette || m_ended)
+        return;
+    m_palette->setWindowState((m_palette->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_palette->show();
+    m_palette->raise();
+    m_palette->activateWindow();
+}
+
 void TalvexProgram::saveDetails()
 {
     // A failed save is reported here, while the program still runs.

@@ -28,6 +28,9 @@ public:
     // The session is ending: everything is saved now, and the program runs
     // on until it is told to end.
     void saveAll();
+    // Another launch asked for the palette: restored if minimised, raised
+    // and made active.
+    void raisePalette();
 
     TALVEX *palette() const { return m_palette.get(); }
     PersonalDetails &details() { return m_details; }
