@@ -24,7 +24,8 @@ Reply<T> reply(xcb_connection_t *c, Cookie cookie, Fn fn)
 
 constexpr const char *AtomNames[X11Display::AtomCount] = {
     "WM_STATE",       "WM_NAME",           "_NET_WM_NAME",           "_NET_WM_PID",         "UTF8_STRING",
-    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_RESTACK_WINDOW", "_NET_ACTIVE_WINDOW", "AT_SPI_BUS",
+    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_RESTACK_WINDOW", "_NET_ACTIVE_WINDOW",
+    "_NET_WM_STATE",  "_NET_WM_STATE_HIDDEN", "AT_SPI_BUS",
 };
 
 } // namespace

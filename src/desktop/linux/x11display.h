@@ -25,6 +25,8 @@ public:
         NetSupportingWmCheck,
         NetRestackWindow,
         NetActiveWindow,
+        NetWmState,
+        NetWmStateHidden,
         AtSpiBus,
         AtomCount
     };

@@ -136,8 +136,11 @@ void X11PlatformWindows::raiseWithoutActivating(QWidget *window)
     if (!window)
         return;
     QWidget *top = window->window();
-    if (top->isMinimized())
+    if (top->isMinimized()) {
+        m_raiser.restoreWithoutActivating(quiet(), xcb_window_t(top->winId()));
+        m_private->discardQueuedEvents();
         return;
+    }
     if (!top->isVisible()) {
         // Shown through Qt's connection, so raised through it too: requests
         // on two connections may reach the server in either order.

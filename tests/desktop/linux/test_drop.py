@@ -212,6 +212,39 @@ class DropScenarios:
             cover.close()
 
 
+    def test_hot_corner_restores_a_minimized_palette_without_taking_the_focus(self):
+        if not self.window_manager:
+            self.skipTest("only a window manager minimizes a window")
+        cover = gtk_entry(self.session, title="typing", text="typing here", x=40, y=600)
+        try:
+            self.session.xdotool("mousemove", 300, 900)
+            self.session.xdotool("windowminimize", self.palette.window.id)
+            wait_until(lambda: not self.session.viewable(self.palette.window), what="the palette to be minimized")
+            self.session.xdotool("windowactivate", cover.window.id)
+            wait_until(lambda: self.session.focus_in(cover.window), what="the field to take the focus")
+            wait_until(cover.has_focus, what="the field's entry to have the focus")
+
+            # Into the corner by real pointer motion, as a mouse moves it (a
+            # warp of the pointer is no motion the palette is told of).
+            self.session.xdotool("mousemove", SCREEN[0] - 40, 40)
+            self.session.xdotool("mousemove_relative", "--", 100, -100)
+            wait_until(lambda: self.session.viewable(self.palette.window),
+                       what="the hot corner to restore the palette")
+            self.session.xdotool("mousemove", 300, 900)
+            settle()
+            self.assertNotIn("_NET_WM_STATE_HIDDEN", self.session.net_wm_state(self.palette.window))
+            self.assertNotIn("_NET_WM_STATE_ABOVE", self.session.net_wm_state(self.palette.window))
+            self.assertTrue(self.session.focus_in(cover.window), "the focus must stay with the field")
+            self.assertTrue(cover.has_focus())
+            # Restored, the palette works as before: a row drops into the field.
+            self.drop(PHONE, cover.centre())
+            wait_for_value(cover.text, "123-456-7890", what="the field after the restore")
+        finally:
+            cover.close()
+            if not self.session.viewable(self.palette.window):
+                self.session.xdotool("windowactivate", self.palette.window.id)
+
+
 class SystemDragInAWaylandSession(unittest.TestCase):
     """In a Wayland session (here: the palette on XWayland's X server, told
     so by WAYLAND_DISPLAY) the row's text travels as a real drag and drop,
