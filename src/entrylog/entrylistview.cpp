@@ -1,5 +1,7 @@
 #include "entrylog/entrylistview.h"
 
+#include "entrylog/entrylistaccessible.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -13,11 +15,23 @@ EntryListView::EntryListView(QWidget *parent) : QAbstractItemView(parent)
     setEditTriggers(NoEditTriggers);
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EntryListAccessible::install();
 }
 
 int EntryListView::rowHeight() const
 {
     return std::max(1, fontMetrics().height());
+}
+
+EntryListView::Rows EntryListView::rowsInSight() const
+{
+    const int first = rowAt(0);
+    if (first < 0)
+        return {};
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rowCount() - 1;
+    return {first, last - first + 1};
 }
 
 int EntryListView::rowCount() const
@@ -68,11 +82,15 @@ QModelIndex EntryListView::indexAt(const QPoint &point) const
 
 void EntryListView::setModel(QAbstractItemModel *model)
 {
-    if (this->model())
+    if (this->model()) {
         disconnect(this->model(), &QAbstractItemModel::rowsRemoved, this, &EntryListView::rowsChanged);
+        disconnect(this->model(), &QAbstractItemModel::layoutChanged, this, &EntryListView::rowsMoved);
+    }
     QAbstractItemView::setModel(model);
-    if (model)
+    if (model) {
         connect(model, &QAbstractItemModel::rowsRemoved, this, &EntryListView::rowsChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &EntryListView::rowsMoved);
+    }
     rowsChanged();
 }
 
@@ -208,4 +226,44 @@ void EntryListView::rowsChanged()
 {
     updateGeometries();
     viewport()->update();
+    rowsMoved();
+}
+
+void EntryListView::rowsMoved()
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto *list = dynamic_cast<EntryListAccessible *>(QAccessible::queryAccessibleInterface(this)))
+        list->forgetRows();
+    rowsScrolled();
+}
+
+void EntryListView::rowsScrolled()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+}
+
+void EntryListView::scrollContentsBy(int dx, int dy)
+{
+    QAbstractItemView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        rowsScrolled();
+}
+
+void EntryListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);  // scrolls the row into sight
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
+        return;
+    auto *list = dynamic_cast<EntryListAccessible *>(QAccessible::queryAccessibleInterface(this));
+    const int child = list ? list->childOfRow(current.row()) : -1;
+    if (child < 0)
+        return;
+    // A reader follows the line the keyboard moves to.
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }

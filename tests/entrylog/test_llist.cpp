@@ -7,6 +7,7 @@
 #include "entrylog/setcont.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void pressOnListEnablesButtons();
     void keyboardChoiceEnablesButtonsAndEnterAdds();
     void doubleClickOpensEditor();
+    void screenReadersSeeTheLinesInSight();
     void keysAndScrollingReachEveryLine_data();
     void keysAndScrollingReachEveryLine();
     void firstDisplayKeepsDesignSize();
@@ -320,6 +322,60 @@ void TestLogWindow::keyboardChoiceEnablesButtonsAndEnterAdds()
     QVERIFY(editor->isVisible());
     QCOMPARE(f->windows->EditIndex, -1);
     QCOMPARE(editor->boxes().content, QString());
+}
+
+void TestLogWindow::screenReadersSeeTheLinesInSight()
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << entry(QStringLiteral("97/%1/%2").arg(i / 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1(), Won, "懸賞");
+    f->writeLog(lines);
+    lList &log = f->open();
+    log.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&log));
+    QAbstractItemView *list = list1(&log);
+    QVERIFY(list->hasFocus());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::List);
+
+    // The rows in sight, the first line first, each at its place on the screen.
+    const QRect viewport(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    auto readRows = [&] {
+        QStringList read;
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            QAccessibleInterface *item = accessible->child(i);
+            if (!item || item->role() != QAccessible::ListItem || accessible->indexOfChild(item) != i)
+                return QStringList{QStringLiteral("bad item %1").arg(i)};
+            const QPoint shown = item->rect().intersected(viewport).center();
+            if (accessible->childAt(shown.x(), shown.y()) != item)
+                return QStringList{QStringLiteral("item %1 not at its place").arg(i)};
+            read << item->text(QAccessible::Name);
+        }
+        return read;
+    };
+    const QStringList first = readRows();
+    QVERIFY(first.size() > 3);
+    QVERIFY(first.size() < 200);
+    QCOMPARE(first, lines.mid(0, first.size()));
+    QVERIFY(viewport.intersects(accessible->child(first.size() - 1)->rect()));
+    QVERIFY(!list->viewport()->rect().intersects(list->visualRect(list->model()->index(int(first.size()), 0))));
+
+    // Chosen with the keyboard, the last line is in sight, selected and focused.
+    QTest::keyClick(list, Qt::Key_End);
+    const QStringList last = readRows();
+    QCOMPARE(last.last(), lines.last());
+    QCOMPARE(last, lines.mid(200 - last.size()));
+    QAccessibleInterface *lastItem = accessible->child(accessible->childCount() - 1);
+    QVERIFY(lastItem->state().selected);
+    QVERIFY(lastItem->state().focused);
+    QVERIFY(!accessible->child(0)->state().selected);
+
+    // A new line moves the rows: the items follow the lines, not their old places.
+    log.StoreEntry(entry("96/01/01"), {});
+    list->scrollToTop();
+    QCOMPARE(accessible->child(0)->text(QAccessible::Name), entry("96/01/01"));
+    QCOMPARE(accessible->child(1)->text(QAccessible::Name), lines[0]);
 }
 
 void TestLogWindow::doubleClickOpensEditor()
