@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""The palette on scaled desktops and to screen readers, on a real X11
+desktop: the hot corner at the screen's true corner pixel, a drop onto the
+program's own entry editor, and the rows, the details dialog's fields and
+the entry log's lines as the accessibility bus tells them, with Qt scaling
+the program by 1, 1.5 and 2."""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+from desktopsession import DesktopSession, SCREEN, wait_until  # noqa: E402
+from programs import HERE, SOURCE, Palette, gtk_entry  # noqa: E402
+
+PHONE = 8
+ATSPI_TREE = os.path.join(HERE, "fixtures", "atspitree.py")
+EDITOR_LAYOUT = os.path.join(SOURCE, "src", "entrylog", "setcontlayout.h")
+
+# What each palette row holds, as a screen reader should say it beside the text.
+ROW_DETAILS = ["フリガナ", "ふりがな", "氏名", "性別", "性別", "年齢", "性別", "住所", "電話番号", "FAX番号",
+               "E-mail", "URL", "その他１", "その他２", "その他３", "その他４", "その他５", "その他６"]
+# The details dialog's labels, fields 0-18.
+FIELD_LABELS = ["フリガナ", "ふりがな", "氏名", "年齢", "〒", "県", "市・区", "住所１", "住所２", "電話番号",
+                "FAX番号", "E-mail", "URL", "その他１", "その他２", "その他３", "その他４", "その他５", "その他６"]
+# The log the palette's data folder holds, in its sorted order.
+LOG_LINES = ["97/01/10\t97/02/28\t勝\u3000\t旅行券プレゼント",
+             "97/03/05\t--/--/--\t－－\tテレビ懸賞",
+             "97/04/01\t97/04/30\t\u3000負\tクイズ　図書カード"]
+
+
+def settle():
+    time.sleep(0.3)
+
+
+def editor_design():
+    """The entry editor's client width and its content box, in twips."""
+    with open(EDITOR_LAYOUT, encoding="utf-8") as f:
+        source = f.read()
+    width = float(re.search(r"ClientWidth\s*=\s*([\d.]+)", source).group(1))
+    box = re.search(r"Text3\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+)\}", source).groups()
+    return width, tuple(float(v) for v in box)
+
+
+def all_of(node, role):
+    found = [node] if node["role"] == role else []
+    for child in node["children"]:
+        found += all_of(child, role)
+    return found
+
+
+def window_named(tree, name):
+    for window in tree["children"]:
+        if window["name"] == name:
+            return window
+    return None
+
+
+class ScaledDesktop:
+    scale = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession(window_manager=False)
+        try:
+            cls.palette = Palette(cls.session, env_extra={"QT_SCALE_FACTOR": str(cls.scale),
+                                                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+            with open(os.path.join(cls.palette.data_dir, "talvex.db"), "wb") as f:
+                f.write("".join(line + "\r\n" for line in LOG_LINES).encode("cp932"))
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.palette.close()
+        cls.session.stop()
+
+    # --- the accessibility bus ---------------------------------------------
+
+    def atspi(self, *args):
+        result = subprocess.run(["/usr/bin/python3", "-W", "ignore", ATSPI_TREE] + [str(a) for a in args],
+                                env=self.session.env, capture_output=True, text=True, timeout=90)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+    def tree(self):
+        return json.loads(self.atspi("tree", self.palette.process.pid))
+
+    def press(self, window, role, name):
+        self.assertEqual(self.atspi("act", self.palette.process.pid, window, role, name, "Press").strip(), "ok")
+
+    def window(self, title):
+        return wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, title),
+                          what="the window " + title)
+
+    def open_log(self):
+        if self.session.window_of_pid(self.palette.process.pid, "応募データベース") is None:
+            self.press("Talvex", "menu item", "データベース...")
+        return self.window("応募データベース")
+
+    # --- the hot corner ----------------------------------------------------
+
+    def move_pointer(self, point):
+        """A move as a mouse makes it (XTest), which the pointer's motion
+        events report; a warp of the pointer would not."""
+        xtest.fake_input(self.session.x, X.MotionNotify, x=point[0], y=point[1])
+        self.session.x.sync()
+
+    def test_hot_corner_at_the_true_corner_pixel(self):
+        x, y, w, h = self.session.rect(self.palette.window)
+        cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
+                          width=w + 300)
+        try:
+            self.session.xdotool("windowraise", cover.window.id)
+            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
+                       what="the cover above the palette")
+            # Two device pixels in from the corner, and the column that is
+            # the last one counted in device-independent pixels: no corner.
+            near = [(SCREEN[0] - 3, 0)]
+            if self.scale != 1:
+                near.append((round(SCREEN[0] / self.scale) - 1, 0))
+            for point in near:
+                self.move_pointer(point)
+                time.sleep(1.0)  # three ticks
+                self.assertTrue(self.session.stacked_above(cover.window, self.palette.window),
+                                "raised by the pointer at %s" % (point,))
+            self.move_pointer((SCREEN[0] - 1, 0))
+            wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
+                       what="the corner pixel to raise the palette")
+        finally:
+            self.move_pointer((300, 900))
+            cover.close()
+
+    # --- a drop onto the program's own window --------------------------------
+
+    def test_drop_on_the_editors_content_box(self):
+        self.open_log()
+        self.press("応募データベース", "push button", "追加")
+        editor = self.window("応募データ設定")
+        try:
+            width_twips, (left, top, width, height) = editor_design()
+            ex, ey, ew, eh = self.session.rect(editor)
+            twips_per_pixel = width_twips / ew
+            point = (ex + round((left + width / 2) / twips_per_pixel), ey + round((top + height / 2) / twips_per_pixel))
+            # Pressed near the palette's right edge: on a small screen the
+            # centred editor covers the palette's left part.
+            px, py, pw, ph = self.session.rect(self.palette.window)
+            self.session.drag((px + pw - 10, self.palette.row_point(PHONE)[1]), point)
+            settle()
+
+            def content():
+                window = window_named(self.tree(), "応募データ設定")
+                boxes = [n for n in all_of(window, "text") if n["name"] == "内容"] if window else []
+                return boxes[0]["text"] if boxes else None
+            wait_until(lambda: content() == "123-456-7890", what="the phone number in the content box")
+            self.assertEqual(self.session.title(editor), "応募データ設定")
+        finally:
+            self.press("応募データ設定", "push button", "中止")
+            wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "応募データ設定") is None,
+                       what="the editor to close")
+
+    # --- screen readers ----------------------------------------------------
+
+    def test_rows_are_option_buttons_named_and_described(self):
+        palette = window_named(self.tree(), "Talvex")
+        rows = all_of(palette, "radio button")
+        self.assertEqual([row["description"] for row in rows], ROW_DETAILS)
+        names = [row["name"] for row in rows]
+        self.assertEqual(names[PHONE], "123-456-7890")
+        self.assertEqual(names[2], "山田　花子")
+        self.assertEqual(names[7], "100-0001千代田区千代田１－１サンプルビル１０１号")
+        self.assertEqual(len([row for row in rows if "checked" in row["states"]]), 1)
+
+    def test_details_fields_carry_their_labels(self):
+        self.press("Talvex", "menu item", "内容変更...")
+        self.window("内容変更")
+        try:
+            dialog = window_named(self.tree(), "内容変更")
+            self.assertIsNotNone(dialog)
+            fields = [n["name"] for n in all_of(dialog, "text")]
+            self.assertEqual(sorted(fields), sorted(FIELD_LABELS))
+            buttons = {n["name"]: n for n in all_of(dialog, "push button")}
+            self.assertIn("focused", buttons["設定"]["states"])
+        finally:
+            self.press("内容変更", "push button", "中止")
+            wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "内容変更") is None,
+                       what="the details dialog to hide")
+
+    def test_log_lines_are_list_items(self):
+        self.open_log()
+        log = wait_until(lambda: window_named(self.tree(), "応募データベース"), what="the log window on the bus")
+        lists = all_of(log, "list")
+        self.assertEqual(len(lists), 1)
+        self.assertEqual([item["name"] for item in all_of(lists[0], "list item")], LOG_LINES)
+
+
+class AtScale1(ScaledDesktop, unittest.TestCase):
+    scale = 1
+
+
+class AtScale1_5(ScaledDesktop, unittest.TestCase):
+    scale = 1.5
+
+
+class AtScale2(ScaledDesktop, unittest.TestCase):
+    scale = 2
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
