@@ -98,10 +98,18 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
     if (file.error() != QFileDevice::NoError || (file.size() > 0 && total < file.size()))
         return fail({FileError::IoError, path, 0});
     // Code page 932 has no U+FFFD: one in the text stands for bytes the codec
-    // could not read, which a save would lose.
-    for (const QString &line : std::as_const(result.lines))
-        if (line.contains(QChar::ReplacementCharacter))
-            return fail({FileError::Undecodable, path, 0});
+    // could not read. They are shown, and saved, as the geta mark, the
+    // customary stand-in for a character that cannot be shown; the file
+    // itself is set aside before the first save (OldFile::SetAside).
+    bool undecodable = false;
+    for (QString &line : result.lines) {
+        if (line.contains(QChar::ReplacementCharacter)) {
+            line.replace(QChar::ReplacementCharacter, UndecodableMark);
+            undecodable = true;
+        }
+    }
+    if (undecodable)
+        return fail({FileError::Undecodable, path, 0});
     result.complete = true;
     return result;
 }

@@ -15,10 +15,14 @@ struct TextFileContents {
     bool complete = false;  // every byte was read, and every byte was code page 932
     QStringList lines;      // without their line breaks; where the read
                             // broke off, those read before it; bytes that are
-                            // not code page 932 as U+FFFD
+                            // not code page 932 as UndecodableMark
     FileError fileError;    // why it could not be opened or read whole
     QString error;          // the same, as the user is told it
 };
+
+// What stands in a line read for bytes that are not code page 932: 〓 (the
+// geta mark), which a save can store.
+constexpr QChar UndecodableMark = QChar(0x3013);
 
 // Reads at most maxLines lines (all when negative). A line ends at CR LF, a
 // lone CR or a lone LF; a last line without a break still counts. Only a

@@ -24,7 +24,7 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
     details.fileUnread = QFileInfo::exists(path) && !(contents.opened && contents.complete);
     if (details.fileUnread) {
         desktop.ShowMessage(QStringLiteral("個人情報のファイルを読み込めませんでした。"
-                                           "ファイルはそのまま残し、終了時にも上書きしません。\n保存先：%1\n%2")
+                                           "最初に保存するとき、元のファイルはそのまま別の名前で残します。\n保存先：%1\n%2")
                                 .arg(where(path), contents.error),
                             MessageStyle::Ok | MessageStyle::Exclamation);
     }
@@ -40,7 +40,13 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
     if (const Unstorable unstorable = FindUnstorable(details)) {
         reason = UnstorableMessage(details, unstorable);
     } else {
-        const SaveResult saved = SaveTextFile(path, DetailsFile::lines(details));
+        // A file that could not be read whole is set aside, not lost.
+        const SaveResult saved = SaveTextFile(path, DetailsFile::lines(details),
+                                              details.fileUnread ? OldFile::SetAside : OldFile::Replace);
+        if (!saved.keptAs.isEmpty()) {
+            details.fileUnread = false;
+            desktop.ShowMessage(SetAsideMessage(path, saved.keptAs), MessageStyle::Ok | MessageStyle::Information);
+        }
         if (saved) {
             details.fileUnread = false;
             return true;
@@ -104,12 +110,5 @@ bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, D
 
 void SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {
-    if (!details.fileUnread) {
-        TransferDetails(DetailsFile::Save, details, palette, desktop);
-        return;
-    }
-    desktop.ShowMessage(QStringLiteral("個人情報のファイルは読み込めなかったため、上書きせずに残しました。\n保存先：%1")
-                            .arg(where(DetailsFile::path(desktop))),
-                        MessageStyle::Ok | MessageStyle::Exclamation);
-    palette.selectRow(PaletteRow::Name);
+    TransferDetails(DetailsFile::Save, details, palette, desktop);
 }

@@ -31,14 +31,14 @@ int takeLines(const QStringList &lines, PersonalDetails &details);
 void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
 
 // Mode DetailsFile::Load reads the file into details, any other mode saves
-// details into it; then the fields are shown on the palette. A load that
-// meets a missing, unreadable or short file keeps what it read and leaves
-// the palette as it was; a file that exists but cannot be read is reported. A save that fails leaves the file and the palette
-// as they were and tells the user why and where. Either way the name row
-// ends up selected. Returns whether the whole transfer was done.
+// details into it; then the fields are shown on the palette. A load keeps
+// what it read; a missing or short file leaves the palette as it was. A file
+// that exists but cannot be read whole is reported, and the first save sets
+// it aside under a name of its own (and says where) before writing. A save
+// that fails leaves the file and the palette as they were and tells the user
+// why and where. Either way the name row ends up selected. Returns whether
+// the whole transfer was done.
 bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
 
-// The save at exit: TransferDetails saving, except where the file exists but
-// could not be read at start (and no Set has written it since). That file is
-// kept as it was, and the user is told.
+// The save at exit: TransferDetails saving.
 void SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);

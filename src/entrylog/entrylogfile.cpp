@@ -12,7 +12,7 @@ TextFileContents ReadLog(const QString &path)
     return ReadTextFile(path);
 }
 
-SaveResult WriteLog(const QString &path, const QStringList &lines)
+SaveResult WriteLog(const QString &path, const QStringList &lines, OldFile old)
 {
-    return SaveTextFile(path, lines);
+    return SaveTextFile(path, lines, old);
 }

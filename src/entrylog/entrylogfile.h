@@ -19,4 +19,5 @@ QString EntryLogPath(DesktopServices &desktop);
 TextFileContents ReadLog(const QString &path);
 
 // Replaces the file with lines, atomically: on failure the old file stays.
-SaveResult WriteLog(const QString &path, const QStringList &lines);
+// OldFile::SetAside first keeps a file that could not be read whole beside it.
+SaveResult WriteLog(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace);

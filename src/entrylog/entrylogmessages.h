@@ -10,12 +10,7 @@ inline QString deleteQuestion() { return QStringLiteral("この項目を削除�
 inline QString unreadLog()
 {
     return QStringLiteral("応募データファイル（talvex.db）を最後まで読み込めませんでした。\n"
-                          "ファイルを守るため、このウィンドウを閉じてもファイルは書き換えません。");
-}
-
-inline QString unreadLogKept()
-{
-    return QStringLiteral("応募データファイル（talvex.db）は読み込めなかったため、書き換えませんでした。");
+                          "読み込めた分を表示します。最初に保存するとき、元のファイルはそのまま別の名前で残します。");
 }
 
 inline QString saveFailed(const QString &path, const QString &reason)

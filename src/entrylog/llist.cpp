@@ -259,9 +259,12 @@ LogTransfer lList::TransferEntryLog(int mode)
             return {LogTransfer::Unreadable, contents.error};
         return {};
     }
-    if (m_fileUnread)
-        return {LogTransfer::Unreadable, {}};
-    const SaveResult saved = WriteLog(m_path, m_model.log().lines());
+    // A file that could not be read whole is set aside, not lost.
+    const SaveResult saved = WriteLog(m_path, m_model.log().lines(), m_fileUnread ? OldFile::SetAside : OldFile::Replace);
+    if (!saved.keptAs.isEmpty()) {
+        m_fileUnread = false;
+        m_desktop.ShowMessage(SetAsideMessage(m_path, saved.keptAs), MessageStyle::Information);
+    }
     if (!saved)
         return {LogTransfer::Failed, saved.error};
     m_fileHoldsList = true;
@@ -307,9 +310,7 @@ void lList::saveChange()
 
 void lList::reportSave(const LogTransfer &saved)
 {
-    if (saved.status == LogTransfer::Unreadable)
-        m_desktop.ShowMessage(EntryLogMessages::unreadLogKept(), MessageStyle::Exclamation);
-    else if (saved.status == LogTransfer::Failed)
+    if (saved.status == LogTransfer::Failed)
         m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error), MessageStyle::Exclamation);
 }
 
@@ -327,17 +328,14 @@ void lList::SaveBeforeExit()
     SavePending();
 }
 
-// True when the window may close: the list is saved, the file was kept
-// because it could not be read, or the user lets a failed save go.
+// True when the window may close: the list is saved, or the user lets a
+// failed save go.
 bool lList::Form_Unload()
 {
     if (m_savedForExit || m_fileHoldsList)
         return true;
     const LogTransfer saved = TransferEntryLog(2);
     switch (saved.status) {
-    case LogTransfer::Unreadable:
-        m_desktop.ShowMessage(EntryLogMessages::unreadLogKept(), MessageStyle::Exclamation);
-        return true;
     case LogTransfer::Failed:
         return m_desktop.ShowMessage(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
                                      MessageStyle::OkCancel | MessageStyle::Exclamation)

@@ -26,7 +26,7 @@ struct LogTransfer {
     enum Status {
         Done,
         Missing,     // load: no file yet, the list stays empty
-        Unreadable,  // the file exists but could not be read whole: it is never overwritten
+        Unreadable,  // load: the file exists but could not be read whole; the first save sets it aside
         Failed,      // save: the file could not be written; the old one stays
     };
     Status status = Done;

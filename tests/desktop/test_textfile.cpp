@@ -247,9 +247,9 @@ void TestTextFile::cutOffFileIsNotReadWhole_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("lead byte at the very end") << QByteArray("\x88\xea\r\nabc\x88") << QStringList{u"一"_qs, u"abc\uFFFD"_qs};
-    QTest::newRow("lead byte alone") << QByteArray("\x81") << QStringList{u"\uFFFD"_qs};
-    QTest::newRow("lead byte before the last break") << QByteArray("abc\x88\r\n") << QStringList{u"abc\uFFFD"_qs};
+    QTest::newRow("lead byte at the very end") << QByteArray("\x88\xea\r\nabc\x88") << QStringList{u"一"_qs, u"abc\u3013"_qs};
+    QTest::newRow("lead byte alone") << QByteArray("\x81") << QStringList{u"\u3013"_qs};
+    QTest::newRow("lead byte before the last break") << QByteArray("abc\x88\r\n") << QStringList{u"abc\u3013"_qs};
 }
 
 void TestTextFile::cutOffFileIsNotReadWhole()

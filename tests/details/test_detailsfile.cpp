@@ -304,9 +304,9 @@ void TestDetailsFile::brokenFilesLoadWhatCanBeRead_data()
         rest << (i < PersonalDetails::FieldCount ? "x" : "1");
 
     QTest::newRow("invalid code page 932")
-        << crlfLines(QList<QByteArray>{"ok\x81"} + rest) << true << QStringLiteral("ok\uFFFD");
+        << crlfLines(QList<QByteArray>{"ok\x81"} + rest) << true << QStringLiteral("ok\u3013");
     QTest::newRow("a byte no table uses") << crlfLines(QList<QByteArray>{"\xff" "end"} + rest) << true
-                                          << QStringLiteral("\uFFFDend");
+                                          << QStringLiteral("\u3013end");
     QTest::newRow("NUL bytes") << crlfLines(QList<QByteArray>{QByteArray("a\0b", 3)} + rest) << true
                                << QString::fromUtf16(u"a\0b", 3);
     QTest::newRow("a line of 4 MB") << crlfLines(QList<QByteArray>{QByteArray(4 << 20, 'a')} + rest) << true
@@ -337,23 +337,40 @@ void TestDetailsFile::brokenFilesLoadWhatCanBeRead()
 
 void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit_data()
 {
-    QTest::addColumn<bool>("folderInItsPlace");  // else a file without read permission
-    QTest::newRow("a folder in its place") << true;
-    QTest::newRow("no read permission") << false;
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    QTest::newRow("no read permission") << QStringLiteral("unreadable");
+    QTest::newRow("bytes that are not code page 932") << QStringLiteral("bad byte");
+    QTest::newRow("cut off after a lead byte") << QStringLiteral("cut off");
 }
 
+// Told at start; the save at exit keeps the file whole under a name of its
+// own and says where, then writes the details. What is no file at all is
+// never written over.
 void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
 {
-    QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, damage);
     Setup s;
-    const QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
-    if (folderInItsPlace) {
+    QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    if (damage == u"folder") {
         QVERIFY(QDir().mkdir(s.file()));
-    } else {
+    } else if (damage == u"unreadable") {
         QVERIFY(writeBytes(s.file(), before));
         QFile::setPermissions(s.file(), QFile::WriteOwner);
         if (QFile(s.file()).open(QIODevice::ReadOnly))
             QSKIP("running as root: a file without read permission still reads");
+    } else {
+        // Cut right after the first lead byte, or that byte made one no table uses.
+        const qsizetype lead = std::find_if(before.cbegin(), before.cend(), [](char c) {
+                                   return (uchar(c) >= 0x81 && uchar(c) <= 0x9f) || uchar(c) >= 0xe0;
+                               })
+                               - before.cbegin();
+        QVERIFY(lead < before.size());
+        if (damage == u"bad byte")
+            before[lead] = '\xff';
+        else
+            before.truncate(lead + 1);
+        QVERIFY(writeBytes(s.file(), before));
     }
 
     DetailsStartUp(s.details, s.palette, s.desktop);
@@ -361,17 +378,29 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     QCOMPARE(messages.size(), 1);  // told at start
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
     QCOMPARE(s.palette.selected, int(PaletteRow::Name));
+    s.desktop.clearCalls();
 
     SaveDetailsAtExit(s.details, s.palette, s.desktop);
     messages = s.desktop.callsOf("ShowMessage");
-    QCOMPARE(messages.size(), 2);  // and again at exit, where nothing is written
-    QVERIFY2(messages[1].text.contains(u"上書きせずに残しました"), qPrintable(messages[1].text));
-    if (folderInItsPlace) {
+    QCOMPARE(messages.size(), 1);
+    const QStringList setAside = QDir(QFileInfo(s.file()).path()).entryList({QStringLiteral("talvex.dat.unreadable-*")});
+    if (damage == u"folder") {
         QVERIFY(QFileInfo(s.file()).isDir());
-    } else {
-        QFile::setPermissions(s.file(), QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(readBytes(s.file()), before);
+        QVERIFY(setAside.isEmpty());
+        QVERIFY2(messages[0].text.contains(u"普通のファイルではありません"), qPrintable(messages[0].text));
+        return;
     }
+    QCOMPARE(setAside.size(), 1);
+    const QString keptAs = QFileInfo(s.file()).dir().filePath(setAside[0]);
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(keptAs)), qPrintable(messages[0].text));
+    QFile::setPermissions(keptAs, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(readBytes(keptAs), before);
+    QCOMPARE(ReadTextFile(s.file()).lines.size(), DetailsFile::LineCount);
+
+    // Once set aside, a later save just writes.
+    s.desktop.clearCalls();
+    SaveDetailsAtExit(s.details, s.palette, s.desktop);
+    QCOMPARE(s.desktop.count("ShowMessage"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDetailsFile)

@@ -3,6 +3,7 @@
 #include "desktop/fonts.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"
+#include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 #include "entrylog/setcont.h"
 
@@ -502,15 +503,25 @@ void TestLogWindow::createdOnceClosedSavedCreatedAfresh()
 
 void TestLogWindow::unreadableFileIsNeverOverwritten_data()
 {
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("bytes that are not code page 932") << false;
-    QTest::newRow("a folder in the file's place") << true;
+    QTest::addColumn<QByteArray>("bytes");  // empty: a folder in the file's place
+    QTest::addColumn<QStringList>("read");  // the lines shown
+    const QString first = QStringLiteral("97/01/01\t--/--/--\t2\t－－");
+    QTest::newRow("bytes that are not code page 932")
+        << QByteArray("97/01/01\t--/--/--\t2\t\x81\x7c\x81\x7c\r\n97/02/01\tbad \x81\r\n")
+        << QStringList{first, QStringLiteral("97/02/01\tbad 〓")};
+    QTest::newRow("cut off after a lead byte")
+        << QByteArray("97/01/01\t--/--/--\t2\t\x81\x7c\x81\x7c\r\n97/02/01\tcut \x88")
+        << QStringList{first, QStringLiteral("97/02/01\tcut 〓")};
+    QTest::newRow("a folder in the file's place") << QByteArray() << QStringList();
 }
 
+// The first save keeps the unreadable file whole under a name of its own
+// and says where; what could be read, and the change, are written.
 void TestLogWindow::unreadableFileIsNeverOverwritten()
 {
-    QFETCH(bool, folder);
-    const QByteArray bytes("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n97/02/01\tbad \x81\r\n");
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, read);
+    const bool folder = bytes.isEmpty();
     if (folder)
         QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("talvex.db")));
     else
@@ -519,19 +530,33 @@ void TestLogWindow::unreadableFileIsNeverOverwritten()
     lList &log = f->open();
     QCOMPARE(f->desktop.callsOf("ShowMessage").size(), 1);
     QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unreadLog());
-    if (!folder)
-        QCOMPARE(log.ListCount(), 2);  // what could be read is shown
-    log.StoreEntry(entry("97/03/01"), {});
+    QCOMPARE(listLines(log), read);  // what could be read is shown
     f->desktop.clearCalls();
+    log.StoreEntry(entry("97/03/01"), {});
 
-    log.close();
-    QCOMPARE(f->desktop.callsOf("ShowMessage").size(), 1);
-    QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unreadLogKept());
-    QCOMPARE(f->desktop.callsOf("ShowMessage").first().number, MessageStyle::Exclamation);
-    if (folder)
+    const QStringList setAside = QDir(f->dir.path()).entryList({QStringLiteral("talvex.db.unreadable-*")});
+    auto messages = f->desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    if (folder) {
+        // Never written over: the save fails, the change stays in the list.
         QVERIFY(QFileInfo(f->logPath()).isDir());
-    else
-        QCOMPARE(f->fileBytes(), bytes);
+        QVERIFY(setAside.isEmpty());
+        QVERIFY2(messages[0].text.contains(u"普通のファイルではありません"), qPrintable(messages[0].text));
+        QCOMPARE(log.ListCount(), 1);
+        return;
+    }
+    QCOMPARE(setAside.size(), 1);
+    const QString keptAs = f->dir.filePath(setAside[0]);
+    QCOMPARE(readBytes(keptAs), bytes);
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(keptAs)), qPrintable(messages[0].text));
+    QCOMPARE(f->fileLines(), read + QStringList{entry("97/03/01")});
+
+    // Set aside once: later saves and the close just write the log.
+    log.StoreEntry(entry("97/04/01"), {});
+    log.close();
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QCOMPARE(QDir(f->dir.path()).entryList({QStringLiteral("talvex.db.unreadable-*")}), setAside);
+    QCOMPARE(f->fileLines().size(), read.size() + 2);
     QCOMPARE(f->windows->logWindow(), nullptr);
 }
 
