@@ -1,0 +1,113 @@
+#include "desktop/fileerror.h"
+#include "desktop/textfile.h"
+#include "support/injectedfailure.h"
+#include "support/readonlyfolder.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+// What the user is told when a data file cannot be read or written: a
+// Japanese sentence that keeps the path, whatever the system said.
+class TestFileError : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void systemErrorsReadAsJapanese_data();
+    void systemErrorsReadAsJapanese();
+    void failuresMetForRealAreNamed_data();
+    void failuresMetForRealAreNamed();
+};
+
+namespace {
+
+const QString SomePath = QStringLiteral("/home/user/データ/talvex.dat");
+
+// The message without its path: no English word is left in it.
+void checkJapanese(const QString &message, const QString &path)
+{
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QString rest = message;
+    rest.remove(QDir::toNativeSeparators(path));
+    QVERIFY2(!rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(message));
+}
+
+} // namespace
+
+void TestFileError::systemErrorsReadAsJapanese_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("ENOENT: no such folder") << ENOENT << QStringLiteral("見つかりません");
+    QTest::newRow("ENOTDIR: a file where a folder should be") << ENOTDIR << QStringLiteral("見つかりません");
+    QTest::newRow("EACCES: permission") << EACCES << QStringLiteral("権限がありません");
+    QTest::newRow("EPERM: not permitted") << EPERM << QStringLiteral("権限がありません");
+    QTest::newRow("ENOSPC: disk full") << ENOSPC << QStringLiteral("ディスクがいっぱい");
+    QTest::newRow("EDQUOT: quota") << EDQUOT << QStringLiteral("ディスクがいっぱい");
+    QTest::newRow("EROFS: read-only file system") << EROFS << QStringLiteral("読み取り専用");
+    QTest::newRow("EISDIR: a folder") << EISDIR << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("ENXIO: a pipe without a reader") << ENXIO << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("EFBIG: too large") << EFBIG << QStringLiteral("大きすぎ");
+    QTest::newRow("EIO: I/O error") << EIO << QStringLiteral("入出力エラー");
+    QTest::newRow("anything else keeps its number") << EMLINK << QStringLiteral("エラー番号 %1").arg(EMLINK);
+}
+
+void TestFileError::systemErrorsReadAsJapanese()
+{
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const FileError error = FileError::fromSystem(code, SomePath);
+    QVERIFY(error);
+    QVERIFY2(error.message().contains(says), qPrintable(error.message()));
+    checkJapanese(error.message(), SomePath);
+}
+
+void TestFileError::failuresMetForRealAreNamed_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("missing folder") << QStringLiteral("missing folder") << int(FileError::NoSuchFolder);
+    QTest::newRow("read-only folder") << QStringLiteral("read-only folder") << int(FileError::PermissionDenied);
+    QTest::newRow("a folder in the file's place") << QStringLiteral("folder") << int(FileError::NotRegularFile);
+    QTest::newRow("disk full") << QStringLiteral("disk full") << int(FileError::DiskFull);
+    QTest::newRow("read-only file system") << QStringLiteral("read-only") << int(FileError::ReadOnlyFileSystem);
+}
+
+void TestFileError::failuresMetForRealAreNamed()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("talvex.db"));
+    QString named = path;  // the path the message is about
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<InjectedFailure> failure;
+    if (situation == u"missing folder") {
+        named = dir.filePath(QStringLiteral("gone"));
+        path = named + QStringLiteral("/talvex.db");
+    } else if (situation == u"read-only folder") {
+        readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+        if (!readOnly->isReadOnly())
+            QSKIP("this file system cannot make a folder read-only");
+        named = dir.path();
+    } else if (situation == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        if (!InjectedFailure::available())
+            QSKIP("the failure shim is not preloaded");
+        failure = situation == u"disk full"
+                      ? std::make_unique<InjectedFailure>(QStringLiteral("write"), ENOSPC, dir.path())
+                      : std::make_unique<InjectedFailure>(QStringLiteral("rename"), EROFS, dir.path());
+    }
+
+    const SaveResult saved = SaveTextFile(path, {QStringLiteral("一行")});
+    QVERIFY(!saved);
+    QCOMPARE(int(saved.fileError.kind), kind);
+    QCOMPARE(saved.error, saved.fileError.message());
+    checkJapanese(saved.error, named);
+}
+
+QTEST_GUILESS_MAIN(TestFileError)
+#include "test_fileerror.moc"
