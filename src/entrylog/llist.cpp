@@ -259,12 +259,7 @@ LogTransfer lList::TransferEntryLog(int mode)
             return {LogTransfer::Unreadable, contents.error};
         return {};
     }
-    // A file that could not be read whole is set aside, not lost.
-    const SaveResult saved = WriteLog(m_path, m_model.log().lines(), m_fileUnread ? OldFile::SetAside : OldFile::Replace);
-    if (!saved.keptAs.isEmpty()) {
-        m_fileUnread = false;
-        m_desktop.ShowMessage(SetAsideMessage(m_path, saved.keptAs), MessageStyle::Information);
-    }
+    const SaveResult saved = writeFile(m_model.log().lines());
     if (!saved)
         return {LogTransfer::Failed, saved.error};
     m_fileHoldsList = true;
@@ -272,31 +267,35 @@ LogTransfer lList::TransferEntryLog(int mode)
     return {};
 }
 
+// A file that could not be read whole is set aside at the first write, not
+// lost, and the user is told where it went.
+SaveResult lList::writeFile(const QStringList &lines)
+{
+    const SaveResult saved = WriteLog(m_path, lines, m_fileUnread ? OldFile::SetAside : OldFile::Replace);
+    if (!saved.keptAs.isEmpty()) {
+        m_fileUnread = false;
+        m_desktop.ShowMessage(SetAsideMessage(m_path, saved.keptAs), MessageStyle::Information);
+    }
+    return saved;
+}
+
 LogTransfer lList::ImportEntries(const QStringList &lines)
 {
-    LogTransfer saved;
-    if (m_fileUnread) {
-        saved = {LogTransfer::Unreadable, {}};
-    } else {
-        // The file first: only when it holds them all do they join the list.
-        QStringList all = m_model.log().lines() + lines;
-        std::sort(all.begin(), all.end());
-        const SaveResult written = WriteLog(m_path, all);
-        if (written) {
-            for (const QString &line : lines)
-                m_model.insertLine(line);
-            m_fileHoldsList = true;
-            RefreshTotals();
-            return {};
-        }
-        saved = {LogTransfer::Failed, written.error};
+    // The file first: only when it holds them all do they join the list.
+    QStringList all = m_model.log().lines() + lines;
+    std::sort(all.begin(), all.end());
+    const SaveResult written = writeFile(all);
+    if (written) {
+        for (const QString &line : lines)
+            m_model.insertLine(line);
+        m_fileHoldsList = true;
+        RefreshTotals();
+        return {};
     }
     m_desktop.ShowMessage(EntryLogMessages::importNotAdded(
-                              saved.status == LogTransfer::Unreadable
-                                  ? EntryLogMessages::unreadLogKept()
-                                  : EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error)),
+                              EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), written.error)),
                           MessageStyle::Exclamation);
-    return saved;
+    return {LogTransfer::Failed, written.error};
 }
 
 // Every change is saved as it is made, so that a signal, a logout or a crash

@@ -20,6 +20,7 @@ class EntryLogWindows;
 class QFrame;
 class QLabel;
 class QPushButton;
+struct SaveResult;
 
 // What became of a load or a save of the log file.
 struct LogTransfer {
@@ -116,6 +117,7 @@ private:
     void updateColumnStops();
     void setEditButtonsEnabled(bool enabled);
     void saveChange();
+    SaveResult writeFile(const QStringList &lines);
     void reportSave(const LogTransfer &saved);
     void buildFindBar();
     void placeFindBar();

@@ -10,6 +10,7 @@
 #include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,8 +39,8 @@ private Q_SLOTS:
     void fileErrorsAreToldInJapanese();
     void importAddsEveryLineWithOneSave();
     void importKeepsAnOpenEditorOnItsLine();
-    void importAddsNothingWhenTheFileCannotTakeIt_data();
     void importAddsNothingWhenTheFileCannotTakeIt();
+    void importIntoAnUnreadableLogSetsItAsideFirst();
     void previewShowsEntriesAndRefusedRows();
     void chartCountsTheLastThreeYears();
 
@@ -143,34 +144,41 @@ void TestLogTools::importKeepsAnOpenEditorOnItsLine()
                                           record("97/08/15", "97/10/31", Lost, "変えた"), lines[2]}));
 }
 
-void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt_data()
-{
-    QTest::addColumn<bool>("unreadable");
-    QTest::newRow("the log file could not be read") << true;
-    QTest::newRow("the folder cannot be written") << false;
-}
-
 void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt()
 {
-    QFETCH(bool, unreadable);
-    const QByteArray bytes = unreadable ? QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n97/02/01\tbad \x81\r\n")
-                                        : QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n");
+    const QByteArray bytes("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n");
     f->writeBytes(bytes);
     lList &log = f->open();
     const QStringList before = listLines(log);
-    std::unique_ptr<ReadOnlyFolder> readOnly;
-    if (!unreadable) {
-        readOnly = std::make_unique<ReadOnlyFolder>(f->dir.path());
-        if (!readOnly->isReadOnly())
-            QSKIP("cannot make a folder read-only here");
-    }
+    ReadOnlyFolder readOnly(f->dir.path());
+    if (!readOnly.isReadOnly())
+        QSKIP("cannot make a folder read-only here");
     f->desktop.clearCalls();
     const LogTransfer result = log.ImportEntries({record("98/05/05", "98/06/01", Won, "a"), record("98/05/06", "", Won, "b")});
-    QCOMPARE(result.status, unreadable ? LogTransfer::Unreadable : LogTransfer::Failed);
+    QCOMPARE(result.status, LogTransfer::Failed);
     QCOMPARE(listLines(log), before);
     QCOMPARE(f->fileBytes(), bytes);
     QCOMPARE(f->desktop.count("ShowMessage"), 1);
     QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(EntryLogMessages::importNotAdded({})));
+}
+
+// A log that could not be read whole is kept beside it, as at any first
+// save, and the entries are added.
+void TestLogTools::importIntoAnUnreadableLogSetsItAsideFirst()
+{
+    const QByteArray bytes("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tok\r\n97/02/01\tbad \x81\r\n");
+    f->writeBytes(bytes);
+    lList &log = f->open();
+    const QStringList before = listLines(log);
+    f->desktop.clearCalls();
+    const QStringList added{record("98/05/05", "98/06/01", Won, "a"), record("98/05/06", "", Won, "b")};
+    QCOMPARE(log.ImportEntries(added).status, LogTransfer::Done);
+    const QStringList setAside = QDir(f->dir.path()).entryList({QStringLiteral("talvex.db.unreadable-*")});
+    QCOMPARE(setAside.size(), 1);
+    QCOMPARE(readBytes(f->dir.filePath(setAside[0])), bytes);
+    QCOMPARE(f->desktop.count("ShowMessage"), 1);
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.contains(setAside[0]));
+    QCOMPARE(f->fileLines().size(), before.size() + added.size());
 }
 
 void TestLogTools::previewShowsEntriesAndRefusedRows()
