@@ -12,13 +12,10 @@
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
-#include "entrylog/logtools.h"
-#include "entrylog/overduetally.h"
-#include "entrylog/shownsummary.h"
+#include "entrylog/logviewcontrols.h"
 #include "entrylog/sizerule.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -44,7 +41,6 @@ lList::lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent
     m_surface = new QWidget(this);
     m_surface->setObjectName(QStringLiteral("DesignedWindow"));
     buildControls();
-    buildFindBar();
     setTabOrder();
     resize(m_twips.size(LogLayout::ClientWidth, LogLayout::ClientHeight) + QSize(0, findBarHeight()));
     placeFindBar();
@@ -113,9 +109,8 @@ void lList::buildControls()
     m_list = new EntryListView(m_surface);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFont(font());
-    m_view = new EntryViewModel(m_model, this);
-    m_overdue = new OverdueTally(m_model, this);
-    m_list->setModel(m_view);
+    m_controls = new LogViewControls(*this, m_desktop, m_model, *m_list, m_columnHeadings);
+    m_view = &m_controls->view();
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setGeometry(m_twips.rect(List1));
@@ -139,82 +134,11 @@ int lList::findBarHeight() const
     return m_twips.y(LogLayout::FindBarHeight);
 }
 
-void lList::buildFindBar()
-{
-    m_findBar = new LogFindBar(this);
-    m_findBar->setFont(Fonts::font(Fonts::proportionalGothic(), LogLayout::SmallPointSize));
-    connect(m_findBar, &LogFindBar::searchChanged, this, [this](const QString &text) {
-        m_view->setSearch(text);
-        refreshFindBar();
-    });
-    connect(m_findBar->defaultOrder, &QAction::triggered, this, [this] {
-        m_view->sortOn(std::nullopt);
-        showSortMark();
-    });
-    connect(m_findBar, &LogFindBar::sortChosen, this, &lList::headingClicked);
-    m_tools = new LogTools(*this, m_desktop);
-    connect(m_findBar->chart, &QAction::triggered, m_tools, &LogTools::showChart);
-    connect(m_findBar->exportAll, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(false); });
-    connect(m_findBar->exportShown, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(true); });
-    connect(m_findBar->importCsv, &QAction::triggered, m_tools, &LogTools::importCsv);
-
-    // A click on a column heading sorts by that column.
-    for (QLabel *heading : m_columnHeadings) {
-        heading->setCursor(Qt::PointingHandCursor);
-        heading->setToolTip(QStringLiteral("クリックで並べ替え（もう一度で逆順、三度目で元の順）"));
-        heading->installEventFilter(this);
-    }
-    m_sortMark = new QLabel(m_surface);
-    m_sortMark->setObjectName(QStringLiteral("SortMark"));
-    m_sortMark->setFont(m_columnHeadings[0]->font());
-    m_sortMark->hide();
-    placeFindBar();
-    refreshFindBar();
-}
-
 void lList::placeFindBar()
 {
     const int bar = findBarHeight();
-    m_findBar->setGeometry(0, 0, width(), bar);
+    m_controls->findBar().setGeometry(0, 0, width(), bar);
     m_surface->setGeometry(0, bar, width(), std::max(0, height() - bar));
-}
-
-// Ascending, then descending, then the log's own order again.
-void lList::headingClicked(int column)
-{
-    const auto clicked = EntryColumn(column);
-    if (m_view->sortColumn() != clicked)
-        m_view->sortOn(clicked, Qt::AscendingOrder);
-    else if (m_view->sortOrder() == Qt::AscendingOrder)
-        m_view->sortOn(clicked, Qt::DescendingOrder);
-    else
-        m_view->sortOn(std::nullopt);
-    showSortMark();
-    if (m_list->currentIndex().isValid())
-        m_list->scrollTo(m_list->currentIndex());
-}
-
-void lList::showSortMark()
-{
-    const auto column = m_view->sortColumn();
-    if (!column) {
-        m_sortMark->hide();
-        return;
-    }
-    const QLabel *heading = m_columnHeadings[std::size_t(*column)];
-    m_sortMark->setText(m_view->sortOrder() == Qt::AscendingOrder ? QStringLiteral("▲") : QStringLiteral("▼"));
-    m_sortMark->adjustSize();
-    m_sortMark->move(heading->geometry().right() + 3, heading->y());
-    m_sortMark->show();
-}
-
-void lList::refreshFindBar()
-{
-    const QDate today = m_desktop.Today();
-    m_view->setToday(today);
-    m_overdue->setToday(today);
-    m_findBar->setShownText(m_view->isFiltered() ? ShownSummary::shown(m_view->shownTotals()) : QString());
-    m_findBar->setOverdueText(ShownSummary::overdue(m_overdue->count()), m_overdue->count() > 0);
 }
 
 // Stops under the column headings, measured from where a line's text
@@ -364,7 +288,7 @@ void lList::RefreshTotals()
     m_lost->setText(QString::number(totals.lost));
     m_pending->setText(QString::number(totals.pending));
     m_rate->setText(QString::number(WinRate(totals.won, totals.lost)));
-    refreshFindBar();
+    m_controls->refresh();
 }
 
 void lList::changeEvent(QEvent *event)
@@ -435,10 +359,6 @@ void lList::StoreEntry(const QString &line, const EntryLog::Anchor &replacing)
 
 bool lList::eventFilter(QObject *watched, QEvent *event)
 {
-    for (std::size_t i = 0; i < m_columnHeadings.size(); ++i)
-        if (watched == m_columnHeadings[i] && event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            headingClicked(int(i));
     if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             List1_MouseDown();

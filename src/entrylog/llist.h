@@ -12,9 +12,7 @@
 class DesktopServices;
 class EntryLineDelegate;
 class EntryViewModel;
-class LogFindBar;
-class LogTools;
-class OverdueTally;
+class LogViewControls;
 class EntryListView;
 class EntryLogWindows;
 class QFrame;
@@ -119,11 +117,7 @@ private:
     void saveChange();
     SaveResult writeFile(const QStringList &lines);
     void reportSave(const LogTransfer &saved);
-    void buildFindBar();
     void placeFindBar();
-    void headingClicked(int column);
-    void showSortMark();
-    void refreshFindBar();
 
     DesktopServices &m_desktop;
     EntryLogWindows &m_windows;
@@ -134,12 +128,9 @@ private:
     bool m_fileHoldsList = false;  // the last save wrote the list as it stands
     bool m_savedForExit = false;
 
-    EntryViewModel *m_view = nullptr;
-    OverdueTally *m_overdue = nullptr;
-    LogFindBar *m_findBar = nullptr;
-    LogTools *m_tools = nullptr;
-    QWidget *m_surface = nullptr;  // the designed window, below the find bar
-    QLabel *m_sortMark = nullptr;
+    LogViewControls *m_controls = nullptr;
+    EntryViewModel *m_view = nullptr;  // the list's model: the log searched and sorted
+    QWidget *m_surface = nullptr;      // the designed window, below the find bar
     EntryListView *m_list = nullptr;
     EntryLineDelegate *m_delegate = nullptr;
     QFrame *m_shape = nullptr;
