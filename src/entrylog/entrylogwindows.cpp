@@ -43,7 +43,9 @@ Form *track(QObject *owner, QPointer<Form> &slot, Form *window)
 
 lList &EntryLogWindows::createLog()
 {
-    lList *log = track(this, m_log, new lList(m_desktop, *this));
+    lList *log = track(this, m_log, new lList(m_desktop));
+    connect(log, &lList::newEntryRequested, this, &EntryLogWindows::NewEntry);
+    connect(log, &lList::editEntryRequested, this, &EntryLogWindows::EditSelectedEntry);
     log->Form_Load();
     log->show();
     return *log;
@@ -66,22 +68,39 @@ lList &EntryLogWindows::TouchLog()
 
 Setcont &EntryLogWindows::editor()
 {
-    if (!m_editor)
-        track(this, m_editor, new Setcont(m_desktop, *this))->Form_Load();
+    if (!m_editor) {
+        Setcont *editor = track(this, m_editor, new Setcont(m_desktop));
+        // The log window may have been closed meanwhile: a new one is opened,
+        // and its list has no line of ours, so the entry is added as new.
+        connect(editor, &Setcont::entrySet, this,
+                [this](const QString &line, const QPersistentModelIndex &replacing) {
+                    TouchLog().StoreEntry(line, replacing);
+                });
+        editor->Form_Load();
+    }
     return *m_editor;
+}
+
+int EntryLogWindows::EditIndex() const
+{
+    return m_editor ? m_editor->EditIndex() : -1;
 }
 
 void EntryLogWindows::NewEntry()
 {
     editor().NewEntry();
+    if (m_log)
+        m_log->RefreshTotals();
 }
 
 void EntryLogWindows::EditSelectedEntry()
 {
     // Nothing to open without a selected line; the editor is not created.
-    if (!m_log || m_log->ListIndex() < 0)
+    const int selected = m_log ? m_log->ListIndex() : -1;
+    if (selected < 0)
         return;
-    editor().EditSelectedEntry();
+    editor().EditEntry(m_log->List(selected), m_log->lineAt(selected));
+    m_log->RefreshTotals();
 }
 
 void EntryLogWindows::SaveBeforeExit()

@@ -8,7 +8,9 @@ class Setcont;
 class lList;
 
 // The entry log's two windows and what they share: at most one log window
-// and one editor at a time, each created on first use, and EditIndex.
+// and one editor at a time, each created on first use, and EditIndex. The
+// windows know nothing of each other: what one asks of the other is wired
+// here.
 class EntryLogWindows final : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +35,9 @@ public:
     // The session is ending: the open log window saves what is not saved.
     void SavePending();
 
-    // Which list line the editor replaces; -1 for a new entry.
-    int EditIndex = -1;
+    // Which list line the editor replaces; -1 for a new entry, or where no
+    // editor is open.
+    int EditIndex() const;
 
 private:
     lList &createLog();

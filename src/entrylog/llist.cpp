@@ -8,7 +8,6 @@
 #include "entrylog/entrylistview.h"
 #include "entrylog/entrylogfile.h"
 #include "entrylog/entrylogmessages.h"
-#include "entrylog/entrylogwindows.h"
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
@@ -30,10 +29,10 @@ namespace {
 
 } // namespace
 
-lList::lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
+lList::lList(DesktopServices &desktop, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop), m_windows(windows), m_twips(desktop.TwipsPerPixel()), m_path(EntryLogPath(desktop))
+      m_desktop(desktop), m_twips(desktop.TwipsPerPixel()), m_path(EntryLogPath(desktop))
 {
     SetUpModelessForm(*this, QStringLiteral("lList"), QStringLiteral("応募データベース"),
                       Fonts::font(Fonts::gothic(), LogLayout::PointSize), LogLayout::background());
@@ -100,11 +99,11 @@ void lList::buildControls()
         button->setGeometry(m_twips.rect(buttons[i].left, ButtonTop, buttons[i].width, ButtonHeight));
         m_buttons[i] = button;
     }
-    m_buttons[0]->setDefault(true);
+    m_buttons[AddButton]->setDefault(true);
     setEditButtonsEnabled(false);
-    connect(m_buttons[0], &QPushButton::clicked, this, &lList::Command1_Click);
-    connect(m_buttons[1], &QPushButton::clicked, this, &lList::Command2_Click);
-    connect(m_buttons[2], &QPushButton::clicked, this, &lList::Command3_Click);
+    connect(m_buttons[AddButton], &QPushButton::clicked, this, &lList::Command1_Click);
+    connect(m_buttons[UpdateButton], &QPushButton::clicked, this, &lList::Command2_Click);
+    connect(m_buttons[DeleteButton], &QPushButton::clicked, this, &lList::Command3_Click);
 
     m_list = new EntryListView(m_surface);
     m_list->setObjectName(QStringLiteral("List1"));
@@ -126,7 +125,7 @@ void lList::buildControls()
 
 void lList::setTabOrder()
 {
-    SetTabChain({m_list, m_buttons[0], m_buttons[1], m_buttons[2]});
+    SetTabChain({m_list, m_buttons[AddButton], m_buttons[UpdateButton], m_buttons[DeleteButton]});
 }
 
 int lList::findBarHeight() const
@@ -156,8 +155,8 @@ void lList::updateColumnStops()
 
 void lList::setEditButtonsEnabled(bool enabled)
 {
-    m_buttons[1]->setEnabled(enabled);
-    m_buttons[2]->setEnabled(enabled);
+    m_buttons[UpdateButton]->setEnabled(enabled);
+    m_buttons[DeleteButton]->setEnabled(enabled);
 }
 
 // --- Load and save ---------------------------------------------------------
@@ -165,13 +164,13 @@ void lList::setEditButtonsEnabled(bool enabled)
 void lList::Form_Load()
 {
     CentreOnScreen(this, m_desktop);
-    if (TransferEntryLog(1).status == LogTransfer::Unreadable)
+    if (TransferEntryLog(LoadLog).status == LogTransfer::Unreadable)
         m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
 }
 
 LogTransfer lList::TransferEntryLog(int mode)
 {
-    if (mode == 1) {
+    if (mode == LoadLog) {
         TextFileContents contents = ReadLog(m_path);
         if (!contents.opened && !QFileInfo::exists(m_path))
             return {LogTransfer::Missing, contents.error};
@@ -228,7 +227,7 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
 void lList::saveChange()
 {
     m_fileHoldsList = false;
-    reportSave(TransferEntryLog(2));
+    reportSave(TransferEntryLog(SaveLog));
 }
 
 void lList::reportSave(const LogTransfer &saved)
@@ -240,7 +239,7 @@ void lList::reportSave(const LogTransfer &saved)
 void lList::SavePending()
 {
     if (!m_fileHoldsList)
-        reportSave(TransferEntryLog(2));
+        reportSave(TransferEntryLog(SaveLog));
 }
 
 void lList::SaveBeforeExit()
@@ -257,7 +256,7 @@ bool lList::Form_Unload()
 {
     if (m_savedForExit || m_fileHoldsList)
         return true;
-    const LogTransfer saved = TransferEntryLog(2);
+    const LogTransfer saved = TransferEntryLog(SaveLog);
     switch (saved.status) {
     case LogTransfer::Failed:
         return m_desktop.ShowMessage(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
@@ -340,16 +339,15 @@ QString lList::List(int index) const
     return m_model.log().at(index);
 }
 
-EntryLog::Anchor lList::anchorAt(int index)
+QPersistentModelIndex lList::lineAt(int index) const
 {
-    return m_model.log().anchorAt(index);
+    return QPersistentModelIndex(m_model.index(index));
 }
 
-void lList::StoreEntry(const QString &line, const EntryLog::Anchor &replacing)
+void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replacing)
 {
-    const qsizetype old = m_model.log().positionOf(replacing);
-    if (old >= 0)
-        m_model.removeLine(old);
+    if (replacing.isValid() && replacing.model() == &m_model)
+        m_model.removeLine(replacing.row());
     m_model.insertLine(line);
     setEditButtonsEnabled(false);
     // The totals follow at once rather than when the window is next activated.
@@ -375,17 +373,17 @@ void lList::List1_MouseDown()
 
 void lList::List1_DblClick()
 {
-    m_windows.EditSelectedEntry();
+    Q_EMIT editEntryRequested();
 }
 
 void lList::Command1_Click()
 {
-    m_windows.NewEntry();
+    Q_EMIT newEntryRequested();
 }
 
 void lList::Command2_Click()
 {
-    m_windows.EditSelectedEntry();
+    Q_EMIT editEntryRequested();
 }
 
 void lList::Command3_Click()

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QPersistentModelIndex>
 
 #include <array>
 
@@ -14,7 +15,6 @@ class EntryLineDelegate;
 class EntryViewModel;
 class LogViewControls;
 class EntryListView;
-class EntryLogWindows;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -39,14 +39,17 @@ struct LogTransfer {
 class lList final : public QDialog {
     Q_OBJECT
 public:
-    lList(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent = nullptr);
+    explicit lList(DesktopServices &desktop, QWidget *parent = nullptr);
     ~lList() override;
 
     // Centres the window and loads the file; says so when the file exists
     // but cannot be read.
     void Form_Load();
 
-    // Mode 1 loads the file into the list, any other mode saves the list.
+    // Mode LoadLog reads the file into the list, any other mode (SaveLog)
+    // writes the list to the file.
+    static constexpr int LoadLog = 1;
+    static constexpr int SaveLog = 2;
     LogTransfer TransferEntryLog(int mode);
     void RefreshTotals();
 
@@ -55,7 +58,9 @@ public:
     void setListIndex(int index);
     int ListCount() const;
     QString List(int index) const;
-    EntryLog::Anchor anchorAt(int index);
+    // Follows the line at index through every later change of the list; it
+    // is lost when that line is removed or the window ends.
+    QPersistentModelIndex lineAt(int index) const;
     const EntryLog &log() const { return m_model.log(); }
     // The list as shown: searched and sorted.
     const EntryViewModel &view() const { return *m_view; }
@@ -67,9 +72,9 @@ public:
     // file cannot take them, nothing is added and the user is told why.
     LogTransfer ImportEntries(const QStringList &lines);
 
-    // The editor's store: replaces the anchored line, or adds line as new
-    // when the anchor has lost its line; then the totals, then the save.
-    void StoreEntry(const QString &line, const EntryLog::Anchor &replacing);
+    // The editor's store: replaces the line replacing follows, or adds line
+    // as new when it follows none of this list's; then the totals, then the save.
+    void StoreEntry(const QString &line, const QPersistentModelIndex &replacing);
 
     // Saves the list unless the file already holds it; a failure is reported.
     void SavePending();
@@ -84,6 +89,10 @@ public:
 Q_SIGNALS:
     // The window closed and is about to be destroyed.
     void closed();
+    // 追加: a new entry is to be typed.
+    void newEntryRequested();
+    // 更新 or a double click: the selected line is to be changed.
+    void editEntryRequested();
 
 public Q_SLOTS:
     // Escape does not close the window.
@@ -102,9 +111,9 @@ private Q_SLOTS:
     bool Form_Unload();
     void List1_MouseDown();
     void List1_DblClick();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
+    void Command1_Click();  // 追加 (Add)
+    void Command2_Click();  // 更新 (Update)
+    void Command3_Click();  // 削除 (Delete)
 
 private:
     void buildControls();
@@ -120,7 +129,6 @@ private:
     void placeFindBar();
 
     DesktopServices &m_desktop;
-    EntryLogWindows &m_windows;
     TwipsScale m_twips;
     EntryLogModel m_model;
     QString m_path;
@@ -140,5 +148,7 @@ private:
     QLabel *m_lost = nullptr;     // Label11
     QLabel *m_pending = nullptr;  // Label12
     QLabel *m_rate = nullptr;     // Label13
+    // Command1 ... Command3, by the indexes below.
+    enum { AddButton, UpdateButton, DeleteButton };
     std::array<QPushButton *, 3> m_buttons{};
 };

@@ -2,10 +2,8 @@
 
 #include "desktop/centreonscreen.h"
 #include "desktop/desktopservices.h"
-#include "entrylog/entrylogwindows.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
-#include "entrylog/llist.h"
 #include "entrylog/setcontlayout.h"
 #include "desktop/storableedit.h"
 
@@ -23,9 +21,9 @@ namespace {
 
 } // namespace
 
-Setcont::Setcont(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent)
+Setcont::Setcont(DesktopServices &desktop, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_desktop(desktop), m_windows(windows), m_twips(desktop.TwipsPerPixel())
+      m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
 {
     SetUpModelessForm(*this, QStringLiteral("Setcont"), QStringLiteral("応募データ設定"),
                       Fonts::font(Fonts::proportionalGothic(), EditorLayout::FormPointSize), EditorLayout::background());
@@ -138,30 +136,21 @@ void Setcont::showWithFocusInContent()
 
 void Setcont::NewEntry()
 {
-    m_windows.EditIndex = -1;
-    m_target = {};
+    m_target = QPersistentModelIndex();
     m_text1->setText(EntryEditor::ProposedDate(m_desktop.Today()));
     selectOption(EntryEditor::PendingOption);
     showWithFocusInContent();
-    if (lList *log = m_windows.logWindow())
-        log->RefreshTotals();
 }
 
-void Setcont::EditSelectedEntry()
+void Setcont::EditEntry(const QString &line, const QPersistentModelIndex &target)
 {
-    lList *log = m_windows.logWindow();
-    const int selected = log ? log->ListIndex() : -1;
-    if (selected < 0)
-        return;
-    const EntryRecord record = SplitRecord(log->List(selected));
+    const EntryRecord record = SplitRecord(line);
     m_text1->setText(record.entryDate);
     m_text2->setText(record.drawDate);
     selectOption(EntryEditor::OptionOf(record.result));
     m_text3->setPlainText(record.content);
-    m_windows.EditIndex = selected;
-    m_target = log->anchorAt(selected);
+    m_target = target;
     showWithFocusInContent();
-    log->RefreshTotals();
 }
 
 // Set takes JIS forms as their code page 932 form; a character code page
@@ -202,10 +191,7 @@ void Setcont::Command2_Click()
     if (filled.content != typed.content)
         m_text3->setPlainText(filled.content);
     const QString line = EntryEditor::LineOf(filled);
-    // The log window may have been closed meanwhile: a new one is opened, and
-    // its list has no line of ours, so the entry is added as new.
-    lList &log = m_windows.TouchLog();
-    log.StoreEntry(line, m_windows.EditIndex != -1 ? m_target : EntryLog::Anchor{});
+    Q_EMIT entrySet(line, m_target);
     closeAndDestroy();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "entrylog/entryeditor.h"
-#include "entrylog/entrylog.h"
 #include "desktop/twips.h"
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 
 #include <array>
 
 class DesktopServices;
-class EntryLogWindows;
 class QButtonGroup;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,15 +20,18 @@ class QRadioButton;
 class Setcont final : public QDialog {
     Q_OBJECT
 public:
-    Setcont(DesktopServices &desktop, EntryLogWindows &windows, QWidget *parent = nullptr);
+    explicit Setcont(DesktopServices &desktop, QWidget *parent = nullptr);
     ~Setcont() override;
 
     void Form_Load();
 
     // A new entry: today's date, not yet drawn, the focus in the content.
     void NewEntry();
-    // The log window's selected line, to be changed; nothing without one.
-    void EditSelectedEntry();
+    // line, to be changed; target follows it in the log window's list.
+    void EditEntry(const QString &line, const QPersistentModelIndex &target);
+    // Which list line Set replaces: target's row while it follows one, -1 for
+    // a new entry or one whose line is gone.
+    int EditIndex() const { return m_target.isValid() ? m_target.row() : -1; }
 
     EntryEditor::Boxes boxes() const;
     void setBoxes(const EntryEditor::Boxes &boxes);
@@ -37,6 +39,9 @@ public:
 Q_SIGNALS:
     // The editor closed and is about to be destroyed.
     void closed();
+    // Set: line is to replace the line replacing follows, or to be added as
+    // new where it follows none.
+    void entrySet(const QString &line, const QPersistentModelIndex &replacing);
 
 public Q_SLOTS:
     // Escape does what Cancel does.
@@ -58,10 +63,9 @@ private:
     void closeAndDestroy();
 
     DesktopServices &m_desktop;
-    EntryLogWindows &m_windows;
     TwipsScale m_twips;
     // The line being changed, followed through every change of the list.
-    EntryLog::Anchor m_target;
+    QPersistentModelIndex m_target;
     bool m_closing = false;
 
     QLineEdit *m_text1 = nullptr;

@@ -27,9 +27,8 @@ private Q_SLOTS:
     void orderDoesNotDependOnInsertion();
     void insertLandsInSortedPlace();
     void keptTotalsMatchARecount();
-    void anchorFollowsItsLine_data();
-    void anchorFollowsItsLine();
-    void anchorBelongsToItsLog();
+    void lineIsFollowedThroughChanges_data();
+    void lineIsFollowedThroughChanges();
     void modelReportsEachChange();
     void sizeRule_data();
     void sizeRule();
@@ -99,11 +98,11 @@ void TestEntryLog::keptTotalsMatchARecount()
     }
 }
 
-void TestEntryLog::anchorFollowsItsLine_data()
+void TestEntryLog::lineIsFollowedThroughChanges_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<int>("position");  // -1: the line is gone
-    // The log is 97/02, 97/04 (anchored, position 1), 97/06.
+    // The log is 97/02, 97/04 (followed, position 1), 97/06.
     QTest::newRow("nothing") << "" << 1;
     QTest::newRow("a line added before it") << "add 97/01" << 2;
     QTest::newRow("a line added after it") << "add 97/09" << 1;
@@ -115,42 +114,29 @@ void TestEntryLog::anchorFollowsItsLine_data()
     QTest::newRow("the list replaced") << "assign" << -1;
 }
 
-void TestEntryLog::anchorFollowsItsLine()
+// The editor follows the line it opened through the model's own signals
+// while other lines come and go.
+void TestEntryLog::lineIsFollowedThroughChanges()
 {
     QFETCH(QString, change);
     QFETCH(int, position);
-    EntryLog log;
-    log.assign({entry("97/02/01"), entry("97/04/01"), entry("97/06/01")});
-    const EntryLog::Anchor anchor = log.anchorAt(1);
-    const QString anchored = log.at(1);
+    EntryLogModel model;
+    model.assign({entry("97/02/01"), entry("97/04/01"), entry("97/06/01")});
+    const QPersistentModelIndex followed(model.index(1));
+    const QString line = model.log().at(1);
     for (const QString &step : change.split(u';', Qt::SkipEmptyParts)) {
         if (step.startsWith(u"add "))
-            log.insert(entry((step.mid(4) + "/01").toLatin1()));
+            model.insertLine(entry((step.mid(4) + "/01").toLatin1()));
         else if (step.startsWith(u"remove "))
-            log.removeAt(step.mid(7).toInt());
+            model.removeLine(step.mid(7).toInt());
         else if (step == u"assign")
-            log.assign({anchored});
+            model.assign({line});
     }
-    QCOMPARE(log.positionOf(anchor), qsizetype(position));
-    QCOMPARE(anchor.isValid(), position >= 0);
-    if (position >= 0)
-        QCOMPARE(log.at(position), anchored);
-}
-
-void TestEntryLog::anchorBelongsToItsLog()
-{
-    EntryLog::Anchor anchor;
-    QVERIFY(!anchor.isValid());
-    {
-        auto first = std::make_unique<EntryLog>();
-        first->assign({entry("97/01/01")});
-        anchor = first->anchorAt(0);
-        EntryLog other;
-        other.assign({entry("97/01/01")});
-        QCOMPARE(other.positionOf(anchor), -1);
-        QCOMPARE(first->positionOf(anchor), 0);
+    QCOMPARE(followed.isValid(), position >= 0);
+    if (position >= 0) {
+        QCOMPARE(followed.row(), position);
+        QCOMPARE(model.log().at(position), line);
     }
-    QVERIFY(!anchor.isValid());  // its log has ended
 }
 
 void TestEntryLog::modelReportsEachChange()

@@ -321,7 +321,7 @@ void TestLogWindow::keyboardChoiceEnablesButtonsAndEnterAdds()
     Setcont *editor = f->windows->editorWindow();
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
-    QCOMPARE(f->windows->EditIndex, -1);
+    QCOMPARE(f->windows->EditIndex(), -1);
     QCOMPARE(editor->boxes().content, QString());
 }
 
@@ -393,7 +393,7 @@ void TestLogWindow::doubleClickOpensEditor()
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/02/01"));
     QCOMPARE(editor->boxes().content, QStringLiteral("懸賞"));
-    QCOMPARE(f->windows->EditIndex, 1);
+    QCOMPARE(f->windows->EditIndex(), 1);
 }
 
 void TestLogWindow::keysAndScrollingReachEveryLine_data()

@@ -139,7 +139,7 @@ void TestLogFind::filteredAndSortedViewEditsAndDeletesTheRightEntry()
     Setcont *editor = f->windows->editorWindow();
     QVERIFY(editor);
     QCOMPARE(editor->boxes().content, QStringLiteral("商品券 B"));
-    QCOMPARE(f->windows->EditIndex, 3);
+    QCOMPARE(f->windows->EditIndex(), 3);
     editor->setBoxes({QStringLiteral("97/09/01"), QStringLiteral("97/09/10"), QStringLiteral("商品券 B2"), Lost});
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
     const QString changed = record("97/09/01", "97/09/10", Lost, "商品券 B2");
@@ -240,7 +240,7 @@ void TestLogFind::overdueEntriesAreMarkedAndCounted()
     QVERIFY(model->index(2, 0).data(Qt::ForegroundRole).isValid());
 
     // The result is looked up and set: no longer overdue.
-    log.StoreEntry(record("97/08/01", "97/09/01", Lost, "商品券 A"), log.anchorAt(1));
+    log.StoreEntry(record("97/08/01", "97/09/01", Lost, "商品券 A"), log.lineAt(1));
     QCOMPARE(overdue->text(), QStringLiteral("期限切れ1件"));
     type(searchBox(&log), QStringLiteral("期限切れ"));
     QCOMPARE(shownLines(&log), QStringList{lines[1]});

@@ -196,7 +196,7 @@ void TestEditor::newEntryProposesTodayAndPending()
     f->desktop.today = QDate(2005, 1, 2);
     Setcont *editor = newEntry({entry("97/01/01")});
     QVERIFY(editor && editor->isVisible());
-    QCOMPARE(f->windows->EditIndex, -1);
+    QCOMPARE(f->windows->EditIndex(), -1);
     QCOMPARE(editor->boxes(), (EntryEditor::Boxes{"05/01/02", "", "", Pending}));
     QCOMPARE(editor->focusWidget(), text3(editor));
 }
@@ -240,7 +240,7 @@ void TestEditor::editOpensTheSelectedLine()
     QCOMPARE(editor->boxes(), (EntryEditor::Boxes{record.entryDate, record.drawDate, record.content, option}));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(option1(editor, i)->isChecked(), i == option);
-    QCOMPARE(f->windows->EditIndex, 1);
+    QCOMPARE(f->windows->EditIndex(), 1);
     QCOMPARE(editor->focusWidget(), text3(editor));
 
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
@@ -254,7 +254,7 @@ void TestEditor::editWithNothingSelectedDoesNothing()
     button(&log, "Command2")->setEnabled(true);
     QTest::mouseClick(button(&log, "Command2"), Qt::LeftButton);
     QCOMPARE(f->windows->editorWindow(), nullptr);
-    QCOMPARE(f->windows->EditIndex, -1);
+    QCOMPARE(f->windows->EditIndex(), -1);
 }
 
 void TestEditor::editingKeepsTheLineCount()
@@ -396,7 +396,7 @@ void TestEditor::addDuringAnEditAddsAsNew()
     Setcont *editor = editLine({entry("97/01/01"), entry("97/02/01")}, 1);
     QTest::mouseClick(button(f->windows->logWindow(), "Command1"), Qt::LeftButton);
     QCOMPARE(f->windows->editorWindow(), editor);
-    QCOMPARE(f->windows->EditIndex, -1);
+    QCOMPARE(f->windows->EditIndex(), -1);
     QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/09/25"));
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
     QCOMPARE(listLines(*f->windows->logWindow()),
