@@ -38,6 +38,9 @@ endfunction()
 # talvex_preload_failshim(<test>): the test runs with the file system failure
 # shim preloaded (tests/support/failshim.c), idle until the test sets it up.
 function(talvex_preload_failshim name)
+    if(NOT TARGET talvex_failshim)
+        return()
+    endif()
     add_dependencies(${name} talvex_failshim)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:talvex_failshim>")
 endfunction()

@@ -240,6 +240,9 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
             if (copied)
                 return copied;
         }
+        // Personal data: the kept file is the owner's alone too (the name
+        // being replaced goes with the save).
+        ::chmod(native(candidate).constData(), S_IRUSR | S_IWUSR);
         *keptAs = candidate;
         return syncFolder(folderOf(candidate));
     }

@@ -31,7 +31,6 @@ FileError::Kind kindOf(int code)
         return FileError::PermissionDenied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
         return FileError::DiskFull;
     case ERROR_WRITE_PROTECT:
         return FileError::ReadOnlyFileSystem;

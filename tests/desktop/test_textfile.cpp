@@ -294,6 +294,7 @@ void TestTextFile::unreadableOriginalIsSetAsideWhole()
              qPrintable(saved.keptAs));
     QCOMPARE(QFileInfo(saved.keptAs).path(), m_dir->path());
     QCOMPARE(readBytes(saved.keptAs), original);
+    QCOMPARE(QFile::permissions(saved.keptAs) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(readBytes(path()), QByteArray("new\r\n"));
     QCOMPARE(entries().size(), 2);
 

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
 #include <dlfcn.h>
+#endif
 
 namespace {
 int runs = 0;
@@ -28,7 +30,11 @@ InjectedFailure::~InjectedFailure()
 
 bool InjectedFailure::available()
 {
+#ifdef Q_OS_UNIX
     return dlsym(RTLD_DEFAULT, "failshim_loaded") != nullptr;
+#else
+    return false;  // the shim is an LD_PRELOAD library
+#endif
 }
 
 void AddSaveFailureRows(const QStringList &moments)
