@@ -202,6 +202,46 @@ class ScaledDesktop:
         self.assertEqual([item["name"] for item in all_of(lists[0], "list item")], LOG_LINES)
 
 
+class CentredWithAWindowManager(unittest.TestCase):
+    """The log window and the entry editor open in the middle of the screen
+    by their outer size, frame included, once openbox has framed them."""
+
+    def setUp(self):
+        self.session = DesktopSession(window_manager=True)
+        self.addCleanup(self.session.stop)
+        self.palette = Palette(self.session, env_extra={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.addCleanup(self.palette.close)
+
+    def press(self, window, role, name):
+        result = subprocess.run(["/usr/bin/python3", "-W", "ignore", ATSPI_TREE, "act", str(self.palette.process.pid),
+                                 window, role, name, "Press"],
+                                env=self.session.env, capture_output=True, text=True, timeout=90)
+        self.assertEqual(result.stdout.strip(), "ok", result.stderr)
+
+    def outer(self, window):
+        x, y, w, h = self.session.rect(window)
+        left, right, top, bottom = self.session.frame_extents(window)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def assert_centred(self, title):
+        window = wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, title), what=title)
+
+        def off_centre():
+            x, y, w, h = self.outer(window)
+            return abs(x - (SCREEN[0] - w) / 2), abs(y - (SCREEN[1] - h) / 2)
+        try:
+            wait_until(lambda: self.session.frame_extents(window) != (0, 0, 0, 0) and max(off_centre()) <= 1,
+                       what=title + " centred by its outer size")
+        except AssertionError:
+            raise AssertionError("%s: outer %s, off centre by %s" % (title, self.outer(window), off_centre())) from None
+
+    def test_log_window_and_editor(self):
+        self.press("Talvex", "menu item", "データベース...")
+        self.assert_centred("応募データベース")
+        self.press("応募データベース", "push button", "追加")
+        self.assert_centred("応募データ設定")
+
+
 class AtScale1(ScaledDesktop, unittest.TestCase):
     scale = 1
 
