@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 QString DataFilePath(const QString &folder, const QString &fileName)
 {
@@ -41,6 +42,15 @@ bool isInstalledCopy(const QString &folder)
 #endif
 }
 
+// Whether a file can be made in folder, tried rather than read off the
+// permission bits, which tell nothing for root, an immutable folder or
+// Windows' access lists. The probe leaves nothing behind.
+bool canWriteInto(const QString &folder)
+{
+    QTemporaryFile probe(DataFilePath(folder, QStringLiteral(".talvex-probe-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 void ChooseDataFolder(const QString &folder)
@@ -54,7 +64,7 @@ QString DataFolder(DesktopServices &desktop)
         return chosenFolder();
     const QString programFolder = desktop.ProgramFolder();
     const bool installed = isInstalledCopy(programFolder);
-    if (!installed && QFileInfo(programFolder).isWritable())
+    if (!installed && canWriteInto(programFolder))
         return programFolder;
     const QString perUser = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(perUser);
