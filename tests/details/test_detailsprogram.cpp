@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void exitAfterSetWritesWhatSetWrote();
     void diskFailureAtSetOrExitKeepsTheFile_data();
     void diskFailureAtSetOrExitKeepsTheFile();
+    void detailsBesideAReadOnlyProgramAreReadAndChangesKeptPerUser();
 
 private:
     static TALVE2 *dialog()
@@ -195,6 +197,35 @@ void TestDetailsProgram::diskFailureAtSetOrExitKeepsTheFile()
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(file())), qPrintable(messages[0].text));
     QCOMPARE(readBytes(file()), m_fixture);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("talvex.dat")});
+}
+
+void TestDetailsProgram::detailsBesideAReadOnlyProgramAreReadAndChangesKeptPerUser()
+{
+    QVERIFY(writeBytes(file(), m_fixture));
+    ReadOnlyFolder programFolder(m_dir->path());
+    if (!programFolder.isReadOnly())
+        QSKIP("this file system cannot make a folder read-only");
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(perUser.startsWith(m_perUser.path()));
+    const QString kept = perUser + QStringLiteral("/talvex.dat");
+
+    m_program->start();
+    // The user's details are there, and the user is told where changes go.
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　髙太郎"));
+    const auto messages = m_desktop->callsOf(QStringLiteral("ShowMessage"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(perUser)), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(m_dir->path())), qPrintable(messages[0].text));
+
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    QByteArray atFinish;
+    connect(m_program.get(), &TalvexProgram::finished, this, [&] { atFinish = readBytes(kept); });
+    m_program->palette()->close();
+    QCOMPARE(ReadTextFile(kept).lines.value(2), QStringLiteral("山田　花子"));
+    QVERIFY(!atFinish.isEmpty());
+    QCOMPARE(readBytes(file()), m_fixture);
+    QCOMPARE(m_desktop->count(QStringLiteral("ShowMessage")), 1);
+    QDir(perUser).removeRecursively();
 }
 
 QTEST_MAIN(TestDetailsProgram)
