@@ -20,6 +20,10 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The line as it is: a log line holds no line break for the base class to
+    // turn into a line separator, a search that would run through the whole
+    // line at every repaint.
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:
     ColumnStops m_stops;

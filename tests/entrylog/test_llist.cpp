@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QPainter>
+#include <QStringListModel>
 #include <QTest>
 
 namespace {
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void closeAfterSavedChangesWritesNothing();
     void closeWithoutChangesWritesTheList();
     void columnsLineUpUnderHeadings();
+    void hugeLinePaintsAsItsStartDoes_data();
+    void hugeLinePaintsAsItsStartDoes();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -679,6 +683,52 @@ void TestLogWindow::columnsLineUpUnderHeadings()
     const QList<int> shifted = windowLefts(QStringLiteral("1997年09月25日（木曜日）\t97/10/31\t勝\u3000\tx"));
     QVERIFY(shifted[1] > lefts[1]);
     QVERIFY(shifted[2] > lefts[2]);
+}
+
+void TestLogWindow::hugeLinePaintsAsItsStartDoes_data()
+{
+    // A line of some ten million characters, and the same line's first few
+    // hundred: enough to run past the row either way.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("repeated");
+    QTest::newRow("a 10 MB content") << entry("97/01/01", Won, "") << QStringLiteral("あ");
+    QTest::newRow("a line without TABs") << QString() << QStringLiteral("x");
+    QTest::newRow("a line of TABs") << QString() << QStringLiteral("a\t");
+    QTest::newRow("characters outside the BMP") << entry("97/01/01", Won, "") << QStringLiteral("𠀋");
+}
+
+void TestLogWindow::hugeLinePaintsAsItsStartDoes()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, repeated);
+    const int count = int(10'000'000 / repeated.size());
+    QStringListModel model({start + repeated.repeated(count), start + repeated.repeated(300)});
+    lList &log = f->open();
+    QAbstractItemView *list = list1(&log);
+    auto *delegate = qobject_cast<EntryLineDelegate *>(list->itemDelegate());
+    QVERIFY(delegate);
+
+    auto paintRow = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.font = list->font();
+        option.rect = QRect(0, 0, list->viewport()->width(), QFontMetrics(list->font()).height());
+        option.state |= QStyle::State_Enabled;
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, model.index(row));
+        return image;
+    };
+    const QImage huge = paintRow(0);
+    const QImage reference = paintRow(1);
+    QCOMPARE(huge, reference);
+    // Not an empty row: text reaches the right end of it.
+    int inked = 0;
+    for (int x = huge.width() * 3 / 4; x < huge.width(); ++x)
+        for (int y = 0; y < huge.height(); ++y)
+            inked += huge.pixel(x, y) != qRgb(255, 255, 255);
+    QVERIFY(inked > 0);
 }
 
 QTEST_MAIN(TestLogWindow)
