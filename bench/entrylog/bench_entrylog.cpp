@@ -36,6 +36,7 @@
 #include <QRandomGenerator>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -257,6 +258,47 @@ Bare measureBare(const QString &path, const QString &newLine)
     return bare;
 }
 
+// The longest the event loop went without turning since start(): what the
+// user feels as a frozen window.
+class FreezeMeter final : public QObject {
+public:
+    FreezeMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { turned(); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_timer.start(1);
+    }
+    double longestMs()
+    {
+        turned();
+        return m_longest;
+    }
+
+private:
+    void turned()
+    {
+        m_longest = std::max(m_longest, msSince(m_since));
+        m_since.restart();
+    }
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
+
+// A large log is read off the user-interface thread; the window says so
+// with its bar until the list is in.
+void waitUntilLoaded(lList &log)
+{
+    const QWidget *working = log.findChild<QWidget *>(QStringLiteral("Working"));
+    while (working && working->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void waitUntilPainted(QWidget *window, QAbstractItemView *list)
 {
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
@@ -269,7 +311,7 @@ struct Figures {
     int count = 0;
     double fileMb = 0, decodedMb = 0;
     Bare bare;
-    double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, closeMs = 0;
+    double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, addFreezeMs = 0, closeMs = 0;
     double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
@@ -311,6 +353,7 @@ Figures measure(BenchDesktop &desktop, int count)
     timer.start();
     lList &log = windows.ShowLog();
     auto *list = log.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    waitUntilLoaded(log);
     waitUntilPainted(&log, list);
     figures.openMs = msSince(timer);
     figures.heldMb = double(ProcStatusField("VmRSS") - restKb) / 1024.0;
@@ -367,6 +410,8 @@ Figures measure(BenchDesktop &desktop, int count)
 
     // One entry typed and Set, until the list has drawn itself again.
     std::vector<double> adds;
+    FreezeMeter freeze;
+    freeze.start();
     for (int rep = 0; rep < 21; ++rep) {
         log.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         Setcont *editor = windows.editorWindow();
@@ -381,6 +426,7 @@ Figures measure(BenchDesktop &desktop, int count)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     figures.addMs = median(adds);
+    figures.addFreezeMs = freeze.longestMs();
 
     timer.restart();
     log.close();
@@ -441,9 +487,13 @@ int firstOpen(const QString &mode, const QString &folder)
         EntryLogWindows windows(desktop);
         QElapsedTimer timer;
         timer.start();
+        FreezeMeter freeze;
+        freeze.start();
         lList &log = windows.ShowLog();
+        waitUntilLoaded(log);
         waitUntilPainted(&log, log.findChild<QAbstractItemView *>(QStringLiteral("List1")));
         ms = msSince(timer);
+        std::printf("freeze-ms %.3f\n", freeze.longestMs());
     }
     std::printf("open-ms %.3f\n", ms);
     std::fflush(stdout);
@@ -476,12 +526,20 @@ std::map<QString, Spread> firstOpens(const QString &file, int runs)
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--first-open"), mode, folder.path()});
             child.waitForFinished(-1);
-            const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-            if (words.size() != 2 || words[0] != "open-ms") {
+            bool opened = false;
+            for (const QByteArray &line : child.readAllStandardOutput().trimmed().split('\n')) {
+                const QList<QByteArray> words = line.split(' ');
+                if (words.size() == 2 && words[0] == "open-ms") {
+                    times[mode].push_back(words[1].toDouble());
+                    opened = true;
+                } else if (words.size() == 2 && words[0] == "freeze-ms") {
+                    times[mode + QStringLiteral(" freeze")].push_back(words[1].toDouble());
+                }
+            }
+            if (!opened) {
                 std::fprintf(stderr, "%s did not open the log\n", qPrintable(mode));
                 std::exit(1);
             }
-            times[mode].push_back(words[1].toDouble());
         }
     }
     std::map<QString, Spread> spreads;
@@ -507,6 +565,9 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
     line("floor: read, decode (own table), sort", ownOpen);
     line("floor: minimal QListView window", list);
     line("the log window", talvex);
+    const Spread &freeze = first.at(QStringLiteral("talvex freeze"));
+    std::printf("      its longest freeze meanwhile     %9.1f ms  (%.1f-%.1f)   goal <= 100 ms   %s\n", freeze.median,
+                freeze.low, freeze.high, verdict(freeze.high <= 100));
     const double listRatio = talvex.median / list.median;
     std::printf("    against the QListView window x%.2f   goal <= x1.5   %s\n", listRatio, verdict(listRatio <= 1.5));
     std::printf("    against the bare read, decode, sort x%.2f", talvex.median / bare);
@@ -525,7 +586,9 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
                 f.keyMedianMs, f.keyMedianMs / f.bareSearchMs, f.bareSearchMs, f.keyWorstMs);
     if (f.count >= 100000)
         std::printf("   goal < 50 ms   %s", verdict(f.keyWorstMs < 50.0));
-    std::printf("\n  close, saving the file            %9.1f ms\n", f.closeMs);
+    std::printf("\n    longest freeze while adding, the saves included %.1f ms   goal <= 100 ms   %s\n",
+                f.addFreezeMs, verdict(f.addFreezeMs <= 100));
+    std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
     std::printf("    less an empty window's %.1f MiB %8.1f MiB  x%.2f decoded   goal < x3   %s\n", emptyWindowMb,

@@ -2,11 +2,23 @@
 
 #include <algorithm>
 
-void EntryLog::assign(QStringList lines)
+EntryLog::Prepared EntryLog::prepare(QStringList lines)
 {
     std::sort(lines.begin(), lines.end());
-    m_lines = std::move(lines);
-    m_totals = CountTotals(m_lines);
+    Prepared prepared{std::move(lines), {}};
+    prepared.totals = CountTotals(prepared.lines);
+    return prepared;
+}
+
+void EntryLog::assign(QStringList lines)
+{
+    assign(prepare(std::move(lines)));
+}
+
+void EntryLog::assign(Prepared prepared)
+{
+    m_lines = std::move(prepared.lines);
+    m_totals = prepared.totals;
 }
 
 qsizetype EntryLog::insertPosition(const QString &line) const

@@ -16,8 +16,17 @@ public:
     EntryLog(const EntryLog &) = delete;
     EntryLog &operator=(const EntryLog &) = delete;
 
+    // Lines in the log's order with their totals: the slow part of taking in
+    // a whole file, which may be done on another thread.
+    struct Prepared {
+        QStringList lines;
+        EntryTotals totals;
+    };
+    static Prepared prepare(QStringList lines);
+
     // Replaces every line; they are sorted here.
     void assign(QStringList lines);
+    void assign(Prepared prepared);
 
     const QStringList &lines() const { return m_lines; }
     qsizetype size() const { return m_lines.size(); }

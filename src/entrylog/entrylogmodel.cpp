@@ -2,8 +2,13 @@
 
 void EntryLogModel::assign(QStringList lines)
 {
+    assign(EntryLog::prepare(std::move(lines)));
+}
+
+void EntryLogModel::assign(EntryLog::Prepared prepared)
+{
     beginResetModel();
-    m_log.assign(std::move(lines));
+    m_log.assign(std::move(prepared));
     endResetModel();
 }
 

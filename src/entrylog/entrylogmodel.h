@@ -15,6 +15,7 @@ public:
     EntryLog &log() { return m_log; }
 
     void assign(QStringList lines);
+    void assign(EntryLog::Prepared prepared);
     // Adds line where the order puts it; returns its row.
     qsizetype insertLine(const QString &line);
     void removeLine(qsizetype row);

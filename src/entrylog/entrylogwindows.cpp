@@ -46,6 +46,7 @@ lList &EntryLogWindows::createLog()
     lList *log = track(this, m_log, new lList(m_desktop));
     connect(log, &lList::newEntryRequested, this, &EntryLogWindows::NewEntry);
     connect(log, &lList::editEntryRequested, this, &EntryLogWindows::EditSelectedEntry);
+    log->useFileQueue(m_fileQueue);
     log->Form_Load();
     log->show();
     return *log;

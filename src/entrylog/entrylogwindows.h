@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entrylog/logfilequeue.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -35,6 +37,10 @@ public:
     // The session is ending: the open log window saves what is not saved.
     void SavePending();
 
+    // The log file's reads and writes that run off this thread; its end
+    // waits for them.
+    LogFileQueue &fileQueue() { return m_fileQueue; }
+
     // Which list line the editor replaces; -1 for a new entry, or where no
     // editor is open.
     int EditIndex() const;
@@ -44,6 +50,7 @@ private:
     Setcont &editor();
 
     DesktopServices &m_desktop;
+    LogFileQueue m_fileQueue;  // first, so it ends last, after the windows
     QPointer<lList> m_log;
     QPointer<Setcont> m_editor;
 };

@@ -15,6 +15,8 @@
 #include "entrylog/sizerule.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -45,6 +47,13 @@ lList::lList(DesktopServices &desktop, QWidget *parent)
     placeFindBar();
     updateMinimumSize();
     m_list->setFocus();
+
+    m_working = new QProgressBar(m_surface);
+    m_working->setObjectName(QStringLiteral("Working"));
+    m_working->setRange(0, 0);  // busy: how long a read or a sort takes is not known ahead
+    m_working->hide();
+    connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &lList::loadFinished);
+    connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, &lList::saveFinished);
 }
 
 lList::~lList() = default;
@@ -164,23 +173,158 @@ void lList::setEditButtonsEnabled(bool enabled)
 void lList::Form_Load()
 {
     CentreOnScreen(this, m_desktop);
+    if (QFileInfo(m_path).size() >= LogFileQueue::BackgroundFileBytes) {
+        loadInBackground();
+        return;
+    }
     if (TransferEntryLog(LoadLog).status == LogTransfer::Unreadable)
         m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
+}
+
+LogTransfer lList::takeRead(const TextFileContents &contents, EntryLog::Prepared log, bool exists)
+{
+    if (!exists)
+        return {LogTransfer::Missing, contents.error};
+    // Whatever was read is shown; the file itself is left alone.
+    m_model.assign(std::move(log));
+    RefreshTotals();
+    m_fileUnread = !contents.complete;
+    if (m_fileUnread)
+        return {LogTransfer::Unreadable, contents.error};
+    return {};
+}
+
+void lList::useFileQueue(LogFileQueue &queue)
+{
+    m_queue = &queue;
+}
+
+LogFileQueue &lList::fileQueue()
+{
+    if (!m_queue) {
+        m_ownQueue = std::make_unique<LogFileQueue>();
+        m_queue = m_ownQueue.get();
+    }
+    return *m_queue;
+}
+
+void lList::loadInBackground()
+{
+    m_loading = true;
+    showWorking();
+    m_loadWatcher.setFuture(fileQueue().read(m_path));
+}
+
+void lList::loadFinished()
+{
+    if (!m_loading)
+        return;  // taken in already, or the window closed meanwhile
+    m_loading = false;
+    LogFileQueue::Read read = m_loadWatcher.result();
+    m_loadWatcher.setFuture({});  // the list's only copy is the model's
+    showWorking();
+    if (takeRead(read.contents, std::move(read.log), read.exists).status == LogTransfer::Unreadable)
+        m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
+}
+
+// What needs the list waits for the read: an entry stored into a list not
+// yet read would be saved over the entries still being read.
+void lList::ensureLoaded()
+{
+    if (!m_loading)
+        return;
+    m_loadWatcher.waitForFinished();
+    loadFinished();
+}
+
+// While a read runs the list can be neither chosen from nor added to; a save
+// leaves everything usable, and a change meanwhile is saved after it.
+void lList::showWorking()
+{
+    m_working->setVisible(m_loading || m_saving);
+    m_working->setAccessibleName(m_loading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
+    const int height = m_twips.y(240);  // a row's height, over the middle of the list
+    m_working->setGeometry(m_list->x() + m_list->width() / 4, m_list->y() + (m_list->height() - height) / 2,
+                           m_list->width() / 2, height);
+    m_working->raise();
+    m_list->setEnabled(!m_loading);
+    m_buttons[0]->setEnabled(!m_loading);
+    if (m_loading)
+        setEditButtonsEnabled(false);
+}
+
+void lList::saveInBackground()
+{
+    if (m_saving) {
+        m_saveAgain = true;
+        return;
+    }
+    m_saving = true;
+    m_saveAgain = false;
+    showWorking();
+    m_saveWatcher.setFuture(fileQueue().write(m_path, m_model.log().lines()));
+}
+
+void lList::saveFinished()
+{
+    if (!m_saving)
+        return;
+    m_saving = false;
+    m_lastSave = m_saveWatcher.result();
+    if (m_saveAgain) {
+        saveInBackground();
+        return;
+    }
+    showWorking();
+    if (m_lastSave) {
+        m_fileHoldsList = true;
+        RefreshTotals();
+    } else if (!m_closing) {
+        reportSave({LogTransfer::Failed, m_lastSave.error});
+    }
+}
+
+// Until the writes under way are done; the window is drawn meanwhile, and
+// takes no input.
+void lList::waitWhileSaving()
+{
+    while (m_saving) {
+        if (m_saveWatcher.isFinished()) {
+            saveFinished();  // which may begin the write of a newer list
+            continue;
+        }
+        QEventLoop loop;
+        connect(&m_saveWatcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+// The list on disk before the window closes or the program ends.
+LogTransfer lList::saveAndWait()
+{
+    m_closing = true;
+    waitWhileSaving();
+    LogTransfer result;
+    if (!m_fileHoldsList) {
+        if (m_fileUnread || m_model.log().size() < LogFileQueue::BackgroundLines) {
+            result = TransferEntryLog(SaveLog);
+        } else {
+            saveInBackground();
+            waitWhileSaving();
+            if (!m_fileHoldsList)
+                result = {LogTransfer::Failed, m_lastSave.error};
+        }
+    }
+    m_closing = false;
+    return result;
 }
 
 LogTransfer lList::TransferEntryLog(int mode)
 {
     if (mode == LoadLog) {
         TextFileContents contents = ReadLog(m_path);
-        if (!contents.opened && !QFileInfo::exists(m_path))
-            return {LogTransfer::Missing, contents.error};
-        // Whatever was read is shown; the file itself is left alone.
-        m_model.assign(std::move(contents.lines));
-        RefreshTotals();
-        m_fileUnread = !contents.complete;
-        if (m_fileUnread)
-            return {LogTransfer::Unreadable, contents.error};
-        return {};
+        const bool exists = contents.opened || QFileInfo::exists(m_path);
+        return takeRead(contents, EntryLog::prepare(std::move(contents.lines)), exists);
     }
     const SaveResult saved = writeFile(m_model.log().lines());
     if (!saved)
@@ -204,6 +348,9 @@ SaveResult lList::writeFile(const QStringList &lines)
 
 LogTransfer lList::ImportEntries(const QStringList &lines)
 {
+    // Its own write goes after the read and any write under way.
+    ensureLoaded();
+    waitWhileSaving();
     // The file first: only when it holds them all do they join the list.
     QStringList all = m_model.log().lines() + lines;
     std::sort(all.begin(), all.end());
@@ -227,7 +374,10 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
 void lList::saveChange()
 {
     m_fileHoldsList = false;
-    reportSave(TransferEntryLog(SaveLog));
+    if (m_saving || (!m_fileUnread && m_model.log().size() >= LogFileQueue::BackgroundLines))
+        saveInBackground();
+    else
+        reportSave(TransferEntryLog(SaveLog));
 }
 
 void lList::reportSave(const LogTransfer &saved)
@@ -238,8 +388,9 @@ void lList::reportSave(const LogTransfer &saved)
 
 void lList::SavePending()
 {
-    if (!m_fileHoldsList)
-        reportSave(TransferEntryLog(SaveLog));
+    if (m_loading || (m_fileHoldsList && !m_saving))
+        return;  // a list still being read has not changed
+    reportSave(saveAndWait());
 }
 
 void lList::SaveBeforeExit()
@@ -254,9 +405,13 @@ void lList::SaveBeforeExit()
 // failed save go.
 bool lList::Form_Unload()
 {
-    if (m_savedForExit || m_fileHoldsList)
+    if (m_loading) {
+        m_loading = false;  // nothing has changed; the read's result is let go
         return true;
-    const LogTransfer saved = TransferEntryLog(SaveLog);
+    }
+    if (m_savedForExit || (m_fileHoldsList && !m_saving))
+        return true;
+    const LogTransfer saved = saveAndWait();
     switch (saved.status) {
     case LogTransfer::Failed:
         return m_desktop.ShowMessage(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
@@ -346,6 +501,7 @@ QPersistentModelIndex lList::lineAt(int index) const
 
 void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replacing)
 {
+    ensureLoaded();
     if (replacing.isValid() && replacing.model() == &m_model)
         m_model.removeLine(replacing.row());
     m_model.insertLine(line);

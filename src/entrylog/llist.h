@@ -2,13 +2,16 @@
 
 #include "entrylog/entrylog.h"
 #include "entrylog/entrylogmodel.h"
+#include "entrylog/logfilequeue.h"
 #include "desktop/twips.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QMargins>
 #include <QPersistentModelIndex>
 
 #include <array>
+#include <memory>
 
 class DesktopServices;
 class EntryLineDelegate;
@@ -17,6 +20,7 @@ class LogViewControls;
 class EntryListView;
 class QFrame;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 struct SaveResult;
 
@@ -41,6 +45,11 @@ class lList final : public QDialog {
 public:
     explicit lList(DesktopServices &desktop, QWidget *parent = nullptr);
     ~lList() override;
+
+    // The queue a large log's reads and writes go through, shared by every
+    // log window of the program so that they run in the order asked for;
+    // given before Form_Load. Without one the window keeps its own.
+    void useFileQueue(LogFileQueue &queue);
 
     // Centres the window and loads the file; says so when the file exists
     // but cannot be read.
@@ -126,6 +135,18 @@ private:
     void saveChange();
     SaveResult writeFile(const QStringList &lines);
     void reportSave(const LogTransfer &saved);
+    LogTransfer takeRead(const TextFileContents &contents, EntryLog::Prepared log, bool exists);
+    // A large log is read and written on the file queue while the window
+    // stays live; a bar over the list says so.
+    void loadInBackground();
+    void loadFinished();
+    void ensureLoaded();
+    void saveInBackground();
+    void saveFinished();
+    void waitWhileSaving();
+    LogTransfer saveAndWait();
+    void showWorking();
+    LogFileQueue &fileQueue();
     void placeFindBar();
 
     DesktopServices &m_desktop;
@@ -135,6 +156,16 @@ private:
     bool m_fileUnread = false;  // the file exists but was not read whole
     bool m_fileHoldsList = false;  // the last save wrote the list as it stands
     bool m_savedForExit = false;
+    bool m_loading = false;     // the file is being read: the list is not in yet
+    bool m_saving = false;      // a write of the list is under way
+    bool m_saveAgain = false;   // the list changed since that write began
+    bool m_closing = false;     // failures are told by the close, not as they come
+    SaveResult m_lastSave;
+    QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
+    QFutureWatcher<SaveResult> m_saveWatcher;
+    QProgressBar *m_working = nullptr;
+    LogFileQueue *m_queue = nullptr;
+    std::unique_ptr<LogFileQueue> m_ownQueue;  // where no queue was given
 
     LogViewControls *m_controls = nullptr;
     EntryViewModel *m_view = nullptr;  // the list's model: the log searched and sorted

@@ -1,0 +1,191 @@
+#include "entrylog/llist.h"
+#include "entrylog/logfilequeue.h"
+#include "desktop/fonts.h"
+#include "logfixture.h"
+#include "support/injectedfailure.h"
+
+#include <QAbstractItemView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+
+// A large log read and written off the user-interface thread: the window
+// stays live, says it is working, and nothing is lost whatever the user does
+// meanwhile. The thresholds are lowered to nothing, so that small files take
+// the same road as large ones.
+class TestLogBackground : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { f = std::make_unique<LogFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void readRunsWhileTheWindowIsLive();
+    void closingWhileReadingLeavesTheFileAlone();
+    void anEntryStoredWhileReadingJoinsTheEntriesRead();
+    void changesDuringASaveAreAllSaved();
+    void closingDuringASaveWaitsForIt();
+    void endingTheProgramDuringASaveWaitsForIt();
+    void aFailedSaveIsToldAndTheCloseTriesAgain();
+
+private:
+    static QProgressBar *working(lList &log) { return log.findChild<QProgressBar *>(QStringLiteral("Working")); }
+    static QAbstractItemView *list(lList &log) { return log.findChild<QAbstractItemView *>(QStringLiteral("List1")); }
+    // count entries of different dates, in the log's order (dates ascending).
+    static QStringList entries(int count)
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << entry(qPrintable(QStringLiteral("9%1/%2/%3").arg(i / 300).arg(1 + i / 25 % 12, 2, 10, QLatin1Char('0'))
+                                          .arg(1 + i % 25, 2, 10, QLatin1Char('0'))));
+        return lines;
+    }
+    // The same lines as the file holds them, in any order.
+    static QStringList sorted(QStringList lines)
+    {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    // The log window opened on written, once the read is in.
+    lList &openRead(const QStringList &written)
+    {
+        f->writeLog(written);
+        lList &log = f->open();
+        QTest::qWaitFor([&] { return log.ListCount() == written.size(); });
+        return log;
+    }
+
+    qint64 m_bytes = 0;
+    qsizetype m_lines = 0;
+    std::unique_ptr<LogFixture> f;
+};
+
+void TestLogBackground::initTestCase()
+{
+    Fonts::installSubstitutes();
+    m_bytes = LogFileQueue::BackgroundFileBytes;
+    m_lines = LogFileQueue::BackgroundLines;
+    LogFileQueue::BackgroundFileBytes = 1;
+    LogFileQueue::BackgroundLines = 0;
+}
+
+void TestLogBackground::cleanupTestCase()
+{
+    LogFileQueue::BackgroundFileBytes = m_bytes;
+    LogFileQueue::BackgroundLines = m_lines;
+}
+
+void TestLogBackground::readRunsWhileTheWindowIsLive()
+{
+    const QStringList written = entries(2000);
+    QStringList shuffled = written;
+    std::reverse(shuffled.begin(), shuffled.end());
+    f->writeLog(shuffled);
+    lList &log = f->open();
+    // Back from opening before the file is in (its end is told through the
+    // event loop): the list waits, a bar shows.
+    QVERIFY(working(log)->isVisible());
+    QCOMPARE(log.ListCount(), 0);
+    QVERIFY(!list(log)->isEnabled());
+    QVERIFY(!button(&log, "Command1")->isEnabled());
+    QTRY_COMPARE(log.ListCount(), written.size());
+    QCOMPARE(listLines(log), written);
+    QVERIFY(!working(log)->isVisible());
+    QVERIFY(list(log)->isEnabled());
+    QVERIFY(button(&log, "Command1")->isEnabled());
+    QCOMPARE(shownTotals(&log).first(), QString::number(written.size()));
+}
+
+void TestLogBackground::closingWhileReadingLeavesTheFileAlone()
+{
+    f->writeLog(entries(3000));
+    const QByteArray before = f->fileBytes();
+    lList &log = f->open();
+    log.close();
+    f->windows->fileQueue().waitForDone();
+    LogFixture::destroyClosed();
+    QCOMPARE(f->fileBytes(), before);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::anEntryStoredWhileReadingJoinsTheEntriesRead()
+{
+    const QStringList written = entries(3000);
+    f->writeLog(written);
+    lList &log = f->open();
+    const QString added = entry("99/12/31", 1, "added");
+    log.StoreEntry(added, {});
+    QCOMPARE(log.ListCount(), written.size() + 1);
+    QVERIFY(log.close());
+    LogFixture::destroyClosed();
+    QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{added}));
+}
+
+void TestLogBackground::changesDuringASaveAreAllSaved()
+{
+    const QStringList written = entries(500);
+    lList &log = openRead(written);
+    QCOMPARE(log.ListCount(), written.size());
+    QStringList added;
+    for (int i = 0; i < 5; ++i) {  // each starts or queues a save at once
+        added << entry("98/06/15", 2, qPrintable(QStringLiteral("new %1").arg(i)));
+        log.StoreEntry(added.last(), {});
+    }
+    QTRY_VERIFY(!working(log)->isVisible());
+    QCOMPARE(sorted(f->fileLines()), sorted(written + added));
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::closingDuringASaveWaitsForIt()
+{
+    const QStringList written = entries(3000);
+    lList &log = openRead(written);
+    QCOMPARE(log.ListCount(), written.size());
+    const QString first = entry("98/01/01", 0, "first");
+    const QString second = entry("98/01/02", 1, "second");
+    log.StoreEntry(first, {});
+    log.StoreEntry(second, {});  // while the first save may still run
+    QVERIFY(log.close());
+    LogFixture::destroyClosed();
+    QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{first, second}));
+}
+
+void TestLogBackground::endingTheProgramDuringASaveWaitsForIt()
+{
+    const QStringList written = entries(3000);
+    lList &log = openRead(written);
+    QCOMPARE(log.ListCount(), written.size());
+    const QString added = entry("98/03/03", 2, "last");
+    log.StoreEntry(added, {});
+    f->windows->SaveBeforeExit();
+    QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{added}));
+}
+
+void TestLogBackground::aFailedSaveIsToldAndTheCloseTriesAgain()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    const QStringList written = entries(500);
+    lList &log = openRead(written);
+    QCOMPARE(log.ListCount(), written.size());
+    const QByteArray before = f->fileBytes();
+    const QString added = entry("98/04/04", 2, "kept");
+    {
+        InjectedFailure failure(QStringLiteral("write"), ENOSPC, QStringLiteral("talvex.db"));
+        log.StoreEntry(added, {});
+        QTRY_COMPARE(f->desktop.count("ShowMessage"), 1);  // told once it failed, not before
+    }
+    QCOMPARE(f->fileBytes(), before);  // the old file stays whole
+    QCOMPARE(log.ListCount(), written.size() + 1);  // and the entry stays in the list
+    QVERIFY(log.close());  // the close saves what the failed save left
+    LogFixture::destroyClosed();
+    QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{added}));
+}
+
+QTEST_MAIN(TestLogBackground)
+#include "test_logbackground.moc"
