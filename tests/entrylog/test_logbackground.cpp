@@ -28,6 +28,7 @@ private Q_SLOTS:
     void closingWhileReadingLeavesTheFileAlone();
     void anEntryStoredWhileReadingJoinsTheEntriesRead();
     void changesDuringASaveAreAllSaved();
+    void anImportWaitsForTheReadAndTheSaves();
     void closingDuringASaveWaitsForIt();
     void endingTheProgramDuringASaveWaitsForIt();
     void aFailedSaveIsToldAndTheCloseTriesAgain();
@@ -138,6 +139,21 @@ void TestLogBackground::changesDuringASaveAreAllSaved()
     }
     QTRY_VERIFY(!working(log)->isVisible());
     QCOMPARE(sorted(f->fileLines()), sorted(written + added));
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::anImportWaitsForTheReadAndTheSaves()
+{
+    const QStringList written = entries(3000);
+    f->writeLog(written);
+    lList &log = f->open();
+    const QStringList imported{entry("99/11/01", 0, "imported a"), entry("99/11/02", 1, "imported b")};
+    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Done);  // while the read may run
+    const QString stored = entry("99/11/03", 2, "stored");
+    log.StoreEntry(stored, {});  // a save under way...
+    QCOMPARE(log.ImportEntries({entry("99/11/04", 2, "imported c")}).status, LogTransfer::Done);  // ...then this
+    QCOMPARE(sorted(f->fileLines()),
+             sorted(written + imported + QStringList{stored, entry("99/11/04", 2, "imported c")}));
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
 }
 
