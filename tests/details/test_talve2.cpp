@@ -525,13 +525,25 @@ void TestTalve2::inputMethodTextReachesTheField()
     QLineEdit *name = text1(2);
     name->clear();
     name->setFocus();
-    // What an input method sends: the reading while composing, then the
-    // converted text.
+    // What an input method sends: the reading while composing, the chosen
+    // conversion, still composing, then the converted text when the user
+    // presses Enter, which the input method takes for itself.
     composeText(name, QStringLiteral("やまだ"));
+    QCOMPARE(name->text(), QString());
+    composeText(name, QStringLiteral("山田"));
     commitText(name, QStringLiteral("山田"));
     QCOMPARE(name->text(), QStringLiteral("山田"));
     QCOMPARE(m_details->fields[2], QStringLiteral("山田"));
-    button("Command2")->click();
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!QFile::exists(file()));
+
+    // A JIS form committed by the input method is the code page 932 one at Set.
+    commitText(name, QStringLiteral("〜"));
+    QCOMPARE(name->text(), QStringLiteral("山田〜"));
+    // The next Enter, with nothing being composed, is the dialog's: Set.
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(ReadTextFile(file()).lines.value(2), QStringLiteral("山田～"));
 }
 
 void TestTalve2::greyedFlagBecomesTwoStateWhenClicked()
