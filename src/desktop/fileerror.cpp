@@ -120,3 +120,12 @@ QString SetAsideMessage(const QString &original, const QString &keptAs)
     return QStringLiteral("読み込めなかった「%1」は、そのままの内容で「%2」として残しました。")
         .arg(QDir::toNativeSeparators(original), QDir::toNativeSeparators(keptAs));
 }
+
+QString UnreadFileNotice(const FileError &why)
+{
+    const bool neverWritten = why.kind == FileError::NotRegularFile || why.kind == FileError::ForeignLink;
+    return why.message() + QLatin1Char('\n')
+           + (neverWritten ? QStringLiteral("この場所には書き込みません。")
+                           : QStringLiteral("読み込めた分を使います。最初に保存するとき、"
+                                            "元のファイルはそのままの内容で別の名前で残します。"));
+}

@@ -36,3 +36,8 @@ struct FileError {
 // The sentence telling the user where an unreadable file was kept before a
 // save wrote over its place.
 QString SetAsideMessage(const QString &original, const QString &keptAs);
+
+// What the user is told about a data file that exists but could not be read
+// whole: why, and what becomes of it (set aside at the first save, or, where
+// it is no regular file, never written over).
+QString UnreadFileNotice(const FileError &why);

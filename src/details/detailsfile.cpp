@@ -23,9 +23,8 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
     const TextFileContents contents = ReadTextFile(path, DetailsFile::LineCount);
     details.fileUnread = QFileInfo::exists(path) && !(contents.opened && contents.complete);
     if (details.fileUnread) {
-        desktop.ShowMessage(QStringLiteral("個人情報のファイルを読み込めませんでした。"
-                                           "最初に保存するとき、元のファイルはそのまま別の名前で残します。\n保存先：%1\n%2")
-                                .arg(where(path), contents.error),
+        desktop.ShowMessage(QStringLiteral("個人情報のファイルを読み込めませんでした。\n保存先：%1\n%2")
+                                .arg(where(path), UnreadFileNotice(contents.fileError)),
                             MessageStyle::Ok | MessageStyle::Exclamation);
     }
     // What could be read is kept; the palette shows it when all of it came.

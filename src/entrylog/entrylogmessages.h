@@ -7,10 +7,10 @@ namespace EntryLogMessages {
 
 inline QString deleteQuestion() { return QStringLiteral("この項目を削除します。"); }
 
-inline QString unreadLog()
+// notice: why, and what becomes of the file (UnreadFileNotice).
+inline QString unreadLog(const QString &notice)
 {
-    return QStringLiteral("応募データファイル（talvex.db）を最後まで読み込めませんでした。\n"
-                          "読み込めた分を表示します。最初に保存するとき、元のファイルはそのまま別の名前で残します。");
+    return QStringLiteral("応募データファイル（talvex.db）を最後まで読み込めませんでした。\n") + notice;
 }
 
 inline QString saveFailed(const QString &path, const QString &reason)

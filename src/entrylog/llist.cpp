@@ -177,8 +177,8 @@ void lList::Form_Load()
         loadInBackground();
         return;
     }
-    if (TransferEntryLog(LoadLog).status == LogTransfer::Unreadable)
-        m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
+    if (const LogTransfer loaded = TransferEntryLog(LoadLog); loaded.status == LogTransfer::Unreadable)
+        m_desktop.ShowMessage(EntryLogMessages::unreadLog(loaded.error), MessageStyle::Exclamation);
 }
 
 LogTransfer lList::takeRead(const TextFileContents &contents, EntryLog::Prepared log, bool exists)
@@ -190,7 +190,7 @@ LogTransfer lList::takeRead(const TextFileContents &contents, EntryLog::Prepared
     RefreshTotals();
     m_fileUnread = !contents.complete;
     if (m_fileUnread)
-        return {LogTransfer::Unreadable, contents.error};
+        return {LogTransfer::Unreadable, UnreadFileNotice(contents.fileError)};
     return {};
 }
 
@@ -223,8 +223,9 @@ void lList::loadFinished()
     LogFileQueue::Read read = m_loadWatcher.result();
     m_loadWatcher.setFuture({});  // the list's only copy is the model's
     showWorking();
-    if (takeRead(read.contents, std::move(read.log), read.exists).status == LogTransfer::Unreadable)
-        m_desktop.ShowMessage(EntryLogMessages::unreadLog(), MessageStyle::Exclamation);
+    if (const LogTransfer loaded = takeRead(read.contents, std::move(read.log), read.exists);
+        loaded.status == LogTransfer::Unreadable)
+        m_desktop.ShowMessage(EntryLogMessages::unreadLog(loaded.error), MessageStyle::Exclamation);
 }
 
 // What needs the list waits for the read: an entry stored into a list not

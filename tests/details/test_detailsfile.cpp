@@ -375,8 +375,10 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
 
     DetailsStartUp(s.details, s.palette, s.desktop);
     auto messages = s.desktop.callsOf("ShowMessage");
-    QCOMPARE(messages.size(), 1);  // told at start
+    QCOMPARE(messages.size(), 1);  // told at start, with what becomes of the file
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(damage == u"folder" ? u"書き込みません" : u"別の名前で残します"),
+             qPrintable(messages[0].text));
     QCOMPARE(s.palette.selected, int(PaletteRow::Name));
     s.desktop.clearCalls();
 

@@ -533,7 +533,11 @@ void TestLogWindow::unreadableFileIsNeverOverwritten()
 
     lList &log = f->open();
     QCOMPARE(f->desktop.callsOf("ShowMessage").size(), 1);
-    QCOMPARE(f->desktop.callsOf("ShowMessage").first().text, EntryLogMessages::unreadLog());
+    const QString atLoad = f->desktop.callsOf("ShowMessage").first().text;
+    QVERIFY2(atLoad.startsWith(EntryLogMessages::unreadLog({})), qPrintable(atLoad));
+    // Why, and what becomes of the file.
+    QVERIFY2(atLoad.contains(folder ? u"普通のファイルではありません" : u"読めないバイト"), qPrintable(atLoad));
+    QVERIFY2(atLoad.contains(folder ? u"書き込みません" : u"別の名前で残します"), qPrintable(atLoad));
     QCOMPARE(listLines(log), read);  // what could be read is shown
     f->desktop.clearCalls();
     log.StoreEntry(entry("97/03/01"), {});
