@@ -1,5 +1,14 @@
 #include "support/recordingdesktopservices.h"
 
+#include <QTemporaryDir>
+
+RecordingDesktopServices::RecordingDesktopServices() : m_ownFolder(std::make_unique<QTemporaryDir>())
+{
+    programFolder = m_ownFolder->path();
+}
+
+RecordingDesktopServices::~RecordingDesktopServices() = default;
+
 QStringList RecordingDesktopServices::operations() const
 {
     QStringList names;

@@ -8,11 +8,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 // A DesktopServices for tests: the test sets the pointer, the screen, the
 // windows under points and the answers to messages; every call is recorded.
 class RecordingDesktopServices final : public DesktopServices {
 public:
+    RecordingDesktopServices();
+    ~RecordingDesktopServices() override;
+
     struct Call {
         QString operation;  // "SetClipboardText", "SetForeignWindowText", ...
         QString text;       // text passed, if any
@@ -29,7 +35,9 @@ public:
     QMap<QPair<int, int>, WindowHandle> windows;  // by point; null elsewhere
     QList<int> messageAnswers;                      // answered in turn; Ok when empty
     QDate today{1997, 9, 25};
-    QString programFolder{QStringLiteral("/tmp")};
+    // A folder of this fake's own, removed with it, so that no two tests
+    // share data files; tests that need another folder set it.
+    QString programFolder;
     bool systemDragCarriesDrop = false;  // a Wayland session
 
     // What the program did.
@@ -69,4 +77,6 @@ public:
 
 private:
     void record(Call call) { calls.append(std::move(call)); }
+
+    std::unique_ptr<QTemporaryDir> m_ownFolder;
 };
