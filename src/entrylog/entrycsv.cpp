@@ -1,6 +1,6 @@
 #include "entrylog/entrycsv.h"
 
-#include "desktop/codepage932.h"
+#include "desktop/storabletext.h"
 #include "entrylog/entryeditor.h"
 #include "entrylog/entryrecord.h"
 
@@ -156,7 +156,7 @@ QString trimmed(const QString &text)
 }
 
 // The log line for a row, or why there is none.
-std::optional<QString> lineOf(const Row &row, QString &reason)
+std::optional<QString> lineOf(Row row, QString &reason)
 {
     if (row.unclosed) {
         reason = QStringLiteral("引用符（\"）が閉じていません。");
@@ -166,6 +166,9 @@ std::optional<QString> lineOf(const Row &row, QString &reason)
         reason = QStringLiteral("列が4つではありません（%1列）。").arg(row.fields.size());
         return std::nullopt;
     }
+    // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as typed ones are.
+    for (QString &field : row.fields)
+        field = ToCodePage932Forms(field);
     for (int i = 0; i < 4; ++i) {
         if (hasLineBreak(row.fields[i])) {
             reason = QStringLiteral("「%1」に改行があります。応募データは1件を1行で保存するため読み込めません。")
@@ -176,12 +179,9 @@ std::optional<QString> lineOf(const Row &row, QString &reason)
             reason = QStringLiteral("「%1」にタブがあります。").arg(Columns[i]);
             return std::nullopt;
         }
-        const qsizetype bad = CodePage932::firstUnmappable(row.fields[i]);
-        if (bad >= 0) {
-            const char32_t code = QStringView(row.fields[i]).sliced(bad).toUcs4().value(0);
-            reason = QStringLiteral("「%1」の「%2」（U+%3）は保存できない文字です。")
-                         .arg(Columns[i], QString::fromUcs4(&code, 1),
-                              QString::number(uint(code), 16).toUpper().rightJustified(4, u'0'));
+        if (const UnstorableCharacter bad = FirstUnstorable(row.fields[i])) {
+            reason = QStringLiteral("「%1」の「%2」（%3）は保存できない文字です。")
+                         .arg(Columns[i], row.fields[i].mid(bad.position, bad.length), CodePointLabel(bad.codePoint));
             return std::nullopt;
         }
     }

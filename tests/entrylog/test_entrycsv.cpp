@@ -1,4 +1,5 @@
 #include "entrylog/entrycsv.h"
+#include "support/jisformsfixture.h"
 
 #include <QTest>
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void writesAsPythonsCsvModule();
     void readsWhatPythonsCsvModuleWrote();
     void roundTripKeepsEveryLine();
+    void jisFormsReadAsCodePage932_data();
+    void jisFormsReadAsCodePage932();
     void refusedRows_data();
     void refusedRows();
     void unclosedQuoteTakesTheRestOfTheFile();
@@ -87,6 +90,21 @@ void TestEntryCsv::roundTripKeepsEveryLine()
     QVERIFY(read.error.isEmpty());
     QVERIFY(read.refused.isEmpty());
     QCOMPARE(read.lines, lines);
+}
+
+void TestEntryCsv::jisFormsReadAsCodePage932_data()
+{
+    AddJisFormRows();
+}
+
+void TestEntryCsv::jisFormsReadAsCodePage932()
+{
+    QFETCH(QString, jis);
+    QFETCH(QString, codePage932);
+    const QString csv = u"応募日,抽選日,勝敗,内容\r\n97/09/25,97/10/31" + jis + u",勝,10" + jis + u"20\r\n";
+    const EntryCsv::ReadResult read = EntryCsv::Read(csv.toUtf8());
+    QVERIFY(read.refused.isEmpty());
+    QCOMPARE(read.lines, QStringList{u"97/09/25\t97/10/31" + codePage932 + u"\t勝\u3000\t10" + codePage932 + u"20"});
 }
 
 void TestEntryCsv::refusedRows_data()
