@@ -1,9 +1,12 @@
 #!/bin/bash
 # Builds and runs every test, installing first what the tests need besides
-# (every package list).
+# (every package list): the Linux build's tests, then the Windows leg (the
+# Windows program and its tests under wine; see tests/desktop/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-cd "${BUILD:-build}"
-ctest --output-on-failure --timeout 600
+status=0
+(cd "${BUILD:-build}" && ctest --output-on-failure --timeout 600) || status=1
+bash tests/desktop/windows/run-windows-leg.sh || status=1
+exit "$status"

@@ -48,46 +48,14 @@ fi
 wait "$pid32"
 echo "built: ${built[*]/%/-bit} test program"
 
-# Debian's loaders; elsewhere the plain names.
-wine32=""
-wine64=""
-[[ -x /usr/lib/wine/wine ]] && wine32=/usr/lib/wine/wine
-[[ -x /usr/lib/wine/wine64 ]] && wine64=/usr/lib/wine/wine64
-[[ -z "$wine64" ]] && command -v wine64 >/dev/null && wine64=$(command -v wine64)
-[[ -z "$wine32" && -z "$wine64" ]] && command -v wine >/dev/null && wine32=$(command -v wine)
+source "$src/tests/desktop/windows/wineenv.sh"
+wine_find
 [[ -n "$wine32" || -n "$wine64" ]] || skip "wine not installed (Debian: wine, wine32:i386); built but not run"
-
-export WINEPREFIX="$work/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
 unset DISPLAY WAYLAND_DISPLAY
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # The prefix's own server outlives each run by a few seconds; end it with us.
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-
-loader=${wine64:-$wine32}
-if [[ ! -f "$WINEPREFIX/.talvex-ready" ]]; then
-    start=$SECONDS
-    rm -rf "$WINEPREFIX"
-    "$loader" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
-    # The null display driver: real windows, messages and z-order, no X server.
-    "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
-    "$wineserver" -w
-    touch "$WINEPREFIX/.talvex-ready"
-    echo "wine prefix made in $((SECONDS - start)) s"
-fi
-
-# Wine takes its ANSI code page from the locale's name; glibc needs the
-# locale itself, so make ja_JP.UTF-8 privately when the system lacks it.
-japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
-if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-    mkdir -p "$work/locale"
-    if [[ -d "$work/locale/ja_JP.UTF-8" ]] || localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null; then
-        japanese+=(LOCPATH="$work/locale")
-    else
-        echo "note: could not make ja_JP.UTF-8 (locales package missing?); the code page check below decides"
-    fi
-fi
+wine_prefix "$work/wineprefix" null
+wine_japanese "$work"
 
 failed=0
 run() { # LOADER EXE ACP ENV...

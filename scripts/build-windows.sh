@@ -1,0 +1,30 @@
+#!/bin/bash
+# Builds Talvex for 64-bit Windows (10 and 11) with mingw-w64, against Qt for
+# Windows cross-built from Debian's source (built once per machine, see
+# build-qt-windows.sh), and packs the program folder into
+# build-windows/talvex-<version>-windows-x86_64.zip. Prints the zip's path
+# as its last line.
+#
+# Environment: BUILD_WINDOWS (default build-windows), TALVEX_WINDOWS_TESTS=1
+# to build the test suites for Windows as well, TALVEX_QT_JOBS for Qt's build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh >&2
+qt="$(bash scripts/build-qt-windows.sh | tail -1)"
+mkdir -p "${BUILD_WINDOWS:-build-windows}"
+build="$(cd "${BUILD_WINDOWS:-build-windows}" && pwd)"
+testing=(-DTALVEX_BUILD_TESTS=OFF)
+if [[ "${TALVEX_WINDOWS_TESTS:-0}" == 1 ]]; then
+    # ctest runs each test program under wine (tests/desktop/windows/wine-run.sh).
+    testing=(-DTALVEX_BUILD_TESTS=ON
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$PWD/tests/desktop/windows/wine-run.sh;$build/wine")
+fi
+
+cmake -S . -B "$build" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt/share/talvex/mingw-w64-x86_64.cmake" \
+    -DTALVEX_BUILD_BENCH=OFF "${testing[@]}" >&2
+cmake --build "$build" ${TALVEX_JOBS:+-j "$TALVEX_JOBS"} >&2
+(cd "$build" && cpack -G ZIP >&2)
+echo "$build/$(cd "$build" && ls -t talvex-*-windows-x86_64.zip | head -1)"

@@ -1,0 +1,30 @@
+#!/bin/bash
+# The Windows leg of the tests: builds Qt for Windows if this machine has not
+# yet, builds talvex.exe, its zip and the test suites for Windows, runs the
+# suites under wine (headless, ANSI code page 932), then the end-to-end test
+# of the zip's talvex.exe under wine on a private X server. Prints how long
+# the leg took.
+#
+# Environment: BUILD_WINDOWS (default build-windows), TALVEX_JOBS (parallel
+# test programs, default 4).
+set -uo pipefail
+cd "$(dirname "$0")/../../.."
+start=$SECONDS
+status=0
+jobs="${TALVEX_JOBS:-4}"
+build="${BUILD_WINDOWS:-build-windows}"
+
+if zip="$(TALVEX_WINDOWS_TESTS=1 bash scripts/build-windows.sh | tail -1)" && [[ -f "$zip" ]]; then
+    built=$SECONDS
+    echo "Windows build: $((built - start)) s, $zip"
+    (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=1
+    suites=$SECONDS
+    echo "Windows test suites under wine: $((suites - built)) s"
+    bash tests/desktop/windows/run-wine-desktop.sh "$zip" "$build/wine-desktop" || status=1
+    echo "Windows end-to-end test under wine: $((SECONDS - suites)) s"
+else
+    echo "error: the Windows build failed"
+    status=1
+fi
+echo "Windows leg: $((SECONDS - start)) s, $([[ $status == 0 ]] && echo passed || echo FAILED)"
+exit "$status"

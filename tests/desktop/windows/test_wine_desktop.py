@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""The Windows program end to end: the talvex.exe of the zip, unpacked into a
+private folder, under wine on a private X server, driven with real pointer
+events: the hot corner over another Win32 program's window, a row dropped
+onto that program's EDIT, the entry log window, and 終了 writing both data
+files beside the exe. The steps build on each other, in order."""
+import json
+import os
+import shutil
+import sys
+import time
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "desktop", "linux"))
+
+from desktopsession import DesktopSession, SCREEN, wait_until  # noqa: E402
+from programs import Palette  # noqa: E402
+
+NAME, PHONE = 2, 8
+DETAILS = os.path.join(SOURCE, "tests", "details", "fixtures", "talvex.dat")
+# The details fixture's name and telephone fields, as its README spells them.
+FIXTURE_NAME = "山田　髙太郎"
+FIXTURE_PHONE = "03-1234-5678"
+# An entry log: two won, one lost, one pending; encoded by Python, not by us.
+LOG_LINES = ["05/04/01\t05/05/10\t当選\t春の花束プレゼント",
+             "05/04/02\t05/05/20\t落選\t旅行券",
+             "05/04/03\t05/06/01\t当選\t髙島屋　商品券",
+             "05/04/04\t--/--/--\t\u3000\u3000\t図書カード"]
+WINE_TIMEOUT = 60.0
+
+
+def wine_environment():
+    pairs = [line.split("=", 1) for line in os.environ["TALVEX_WINE_LOCALE"].splitlines() if "=" in line]
+    return dict(pairs)
+
+
+class EditWindow:
+    """The Win32 fixture: a window with an EDIT, reporting through a status file."""
+
+    def __init__(self, session, folder, rect):
+        self.status_path = os.path.join(folder, "editwindow-status.json")
+        env = dict(session.env, **wine_environment())
+        self.process = session.spawn_program(
+            [os.environ["TALVEX_WINE"], os.environ["TALVEX_EDITWINDOW"], self.status_path] + [str(v) for v in rect],
+            env=env, cwd=folder)
+        wait_until(self._read, timeout=WINE_TIMEOUT, what="the EDIT window to report")
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), timeout=WINE_TIMEOUT,
+                                 what="the EDIT window on the X server")
+
+    def _read(self):
+        try:
+            with open(self.status_path, encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def status(self):
+        return wait_until(self._read, what="the EDIT window's status")
+
+    def edit_centre(self):
+        left, top, width, height = self.status()["edit"]
+        return (left + width // 2, top + height // 2)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+
+class WineDesktop(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession(window_manager=False)
+        cls.cover = None
+        try:
+            cls.folder = cls._unpack()
+            shutil.copy(DETAILS, os.path.join(cls.folder, "talvex.dat"))
+            cls.log_bytes = "".join(line + "\r\n" for line in LOG_LINES).encode("cp932")
+            with open(os.path.join(cls.folder, "talvex.db"), "wb") as f:
+                f.write(cls.log_bytes)
+            launcher = os.path.join(cls.session.home, "talvex-under-wine")
+            with open(launcher, "w") as f:
+                f.write('#!/bin/sh\nexec "%s" talvex.exe\n' % os.environ["TALVEX_WINE"])
+            os.chmod(launcher, 0o755)
+            os.environ["TALVEX_BINARY"] = launcher
+            cls.palette = Palette(cls.session, env_extra=wine_environment(), cwd=cls.folder)
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def _unpack(cls):
+        """A private copy of the zip's folder: the program's data goes beside its exe."""
+        with zipfile.ZipFile(os.environ["TALVEX_WINDOWS_ZIP"]) as z:
+            names = z.namelist()
+            z.extractall(cls.session.home)
+        top = names[0].split("/")[0]
+        folder = os.path.join(cls.session.home, top)
+        assert os.path.isfile(os.path.join(folder, "talvex.exe")), names
+        return folder
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.cover:
+            cls.cover.close()
+        if getattr(cls, "palette", None):
+            cls.palette.close()
+        cls.session.stop()
+
+    def press(self, point):
+        # Separate press and release: a quick click can be lost under load.
+        self.session.xdotool("mousemove", point[0], point[1])
+        time.sleep(0.2)
+        self.session.xdotool("mousedown", 1)
+        time.sleep(0.2)
+        self.session.xdotool("mouseup", 1)
+
+    def open_file_menu(self):
+        cx, cy = self.palette.client_origin()
+        self.press((cx + 20, cy - 8))
+        time.sleep(0.5)
+
+    def test_1_zip_holds_a_folder_that_runs_as_it_is(self):
+        files = set(os.listdir(self.folder))
+        for name in ("talvex.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+                     "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"):
+            self.assertIn(name, files)
+        self.assertTrue(os.path.isfile(os.path.join(self.folder, "platforms", "qwindows.dll")))
+
+    def test_2_hot_corner_raises_the_palette_without_taking_the_focus(self):
+        x, y, w, h = self.session.rect(self.palette.window)
+        cls = type(self)
+        cls.cover = EditWindow(self.session, self.folder, (x - 420, max(0, y - 10), w + 420, h + 20))
+        self.session.xdotool("mousemove", 300, 900)
+        wait_until(lambda: self.cover.status()["foreground"], timeout=WINE_TIMEOUT,
+                   what="the EDIT window to be the active window")
+        wait_until(lambda: not self.cover.status()["paletteAbove"], what="the EDIT window over the palette")
+
+        self.session.xdotool("mousemove", SCREEN[0] - 1, 0)
+        wait_until(lambda: self.cover.status()["paletteAbove"], what="the hot corner to raise the palette")
+        wait_until(lambda: self.session.stacked_above(self.palette.window, self.cover.window),
+                   what="the palette above the EDIT window on the X server")
+        self.session.xdotool("mousemove", 300, 900)
+        time.sleep(0.5)
+        status = self.cover.status()
+        self.assertTrue(status["foreground"], "the EDIT window must stay the active window")
+        self.assertTrue(status["paletteAbove"])
+
+    def test_3_row_dropped_onto_the_edit_writes_its_text(self):
+        self.assertTrue(self.cover and self.cover.status()["paletteAbove"], "needs the palette raised")
+        self.session.drag(self.palette.row_point(NAME), self.cover.edit_centre())
+        wait_until(lambda: self.cover.status()["text"] == FIXTURE_NAME, timeout=10,
+                   what="the name in the EDIT; it holds %r" % self.cover.status()["text"])
+        self.session.drag(self.palette.row_point(PHONE), self.cover.edit_centre())
+        wait_until(lambda: self.cover.status()["text"] == FIXTURE_PHONE, timeout=10,
+                   what="the telephone number in the EDIT")
+
+    def test_4_entry_log_window_opens_with_the_log(self):
+        before = set(w.id for w in self.session.top_levels() if self.session.viewable(w))
+        self.open_file_menu()
+        for key in ("Down", "Down", "Return"):
+            self.session.xdotool("key", key)
+            time.sleep(0.2)
+        window = wait_until(lambda: next((w for w in self.session.top_levels()
+                                          if w.id not in before and self.session.viewable(w)
+                                          and self.session.title(w) not in (None, "", "Talvex")), None),
+                            timeout=WINE_TIMEOUT, what="the entry log window")
+        x, y, w, h = self.session.rect(window)
+        self.assertGreater(w * h, 200 * 150)
+        self.session.xdotool("key", "Escape")
+
+    def test_5_quit_writes_both_files_in_code_page_932_beside_the_exe(self):
+        self.open_file_menu()
+        self.session.xdotool("key", "q")
+        self.palette.process.wait(timeout=WINE_TIMEOUT)
+        with open(DETAILS, "rb") as f:
+            details = f.read()
+        with open(os.path.join(self.folder, "talvex.dat"), "rb") as f:
+            written = f.read()
+        self.assertEqual(written, details)
+        lines = written.split(b"\r\n")
+        self.assertEqual(lines[2].decode("cp932"), FIXTURE_NAME)
+        with open(os.path.join(self.folder, "talvex.db"), "rb") as f:
+            log = f.read()
+        self.assertEqual(log.decode("cp932").split("\r\n")[:-1], LOG_LINES)
+        self.assertNotIn(b"\n", log.replace(b"\r\n", b""))
+
+
+if __name__ == "__main__":
+    unittest.main()

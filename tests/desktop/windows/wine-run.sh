@@ -1,0 +1,68 @@
+#!/bin/bash
+# Runs one cross-built test program under wine, headless, with ANSI code page
+# 932: ctest's emulator for the Windows build.
+#
+# usage: wine-run.sh WORK_DIR PROGRAM.exe [ARGS...]
+#
+# Wine passes no QT_* variable on to the program, so QT_QPA_PLATFORM becomes
+# the -platform argument and any other QT_* variable goes into the prefix's
+# HKCU\Environment for the run (such runs take the prefix for themselves).
+# QtTest writes nothing through wine's pipe: its report goes to a file,
+# printed afterwards.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$1"
+work="$(cd "$1" && pwd)"
+exe=$2
+shift 2
+
+source "$here/wineenv.sh"
+wine_find
+[[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
+unset DISPLAY WAYLAND_DISPLAY
+wine_prefix "$work/prefix" null
+wine_japanese "$work"
+
+args=("$@")
+registry=()
+while IFS='=' read -r name value; do
+    [[ -n "$name" ]] || continue
+    if [[ $name == QT_QPA_PLATFORM ]]; then
+        args=(-platform "$value" "${args[@]}")
+    else
+        registry+=("$name=$value")
+    fi
+done < <(env | grep '^QT_' || true)
+
+report=""
+if grep -q 'Qt6Test\.dll' "$exe"; then
+    report="$(mktemp "$work/report-XXXXXX.txt")"
+    args+=(-o "$report,txt")
+fi
+
+setEnvironment() { # add|delete
+    local entry
+    for entry in "${registry[@]}"; do
+        if [[ $1 == add ]]; then
+            "$wine64" reg add 'HKCU\Environment' /v "${entry%%=*}" /d "${entry#*=}" /f >/dev/null
+        else
+            "$wine64" reg delete 'HKCU\Environment' /v "${entry%%=*}" /f >/dev/null 2>&1 || true
+        fi
+    done
+}
+
+exec 9>"$work/environment.lock"
+if [[ ${#registry[@]} -gt 0 ]]; then
+    flock -x 9
+    setEnvironment add
+else
+    flock -s 9
+fi
+status=0
+env -u LOCPATH "${japanese[@]}" timeout 300 "$wine64" "$exe" "${args[@]}" || status=$?
+[[ ${#registry[@]} -gt 0 ]] && setEnvironment delete
+if [[ -n "$report" ]]; then
+    cat "$report" 2>/dev/null || echo "no report written"
+    rm -f "$report"
+fi
+exit "$status"
