@@ -10,10 +10,10 @@
 
 QString DataFilePath(const QString &folder, const QString &fileName)
 {
-    const QChar sep = QDir::separator();
-    if (folder.endsWith(sep) || folder.endsWith(u'/'))
-        return folder + fileName;
-    return folder + sep + fileName;
+    // One kind of separator throughout, also where the folder came with the other.
+    if (folder.endsWith(QDir::separator()) || folder.endsWith(u'/'))
+        return QDir::toNativeSeparators(folder + fileName);
+    return QDir::toNativeSeparators(folder + u'/' + fileName);
 }
 
 namespace {
@@ -24,16 +24,37 @@ QString &chosenFolder()
     return folder;
 }
 
+QStringList systemFolders()
+{
+#ifdef Q_OS_WIN
+    QStringList folders;
+    for (const char *name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot"}) {
+        const QString folder = qEnvironmentVariable(name);
+        if (!folder.isEmpty())
+            folders << QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    }
+    return folders;
+#else
+    return {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin")};
+#endif
+}
+
 // An installed copy keeps its data per user, like any installed program,
-// even where the user could write into its folder (~/.local/bin, or root
-// anywhere): a folder under the system's, or a program whose install rule
-// left its marker in the prefix's data folder. A program folder of its own
-// (the build tree, an unzipped folder) has no such marker.
+// even where the user could write into its folder (~/.local/bin, root or an
+// administrator anywhere): a folder under the system's (Program Files on
+// Windows), or a program whose install rule left its marker in the prefix's
+// data folder. A program folder of its own (the build tree, an unzipped
+// folder) has no such marker.
 bool isInstalledCopy(const QString &folder)
 {
     const QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-    for (const QString &system : {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin")})
-        if (path == system || path.startsWith(system + u'/'))
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    for (const QString &system : systemFolders())
+        if (path.compare(system, cs) == 0 || path.startsWith(system + u'/', cs))
             return true;
 #ifdef TALVEX_INSTALLED_MARKER
     return QFileInfo::exists(path + QStringLiteral("/" TALVEX_INSTALLED_MARKER));

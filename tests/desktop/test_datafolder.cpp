@@ -28,6 +28,7 @@ private Q_SLOTS:
 private:
     QString perUserFolder() const { return m_perUser.path() + QStringLiteral("/talvex/talvex"); }
     QTemporaryDir m_perUser;
+    QString m_perUserRoot;  // where the per-user data folder must be made
 };
 
 namespace {
@@ -55,7 +56,15 @@ void TestDataFolder::cleanup()
 
 void TestDataFolder::initTestCase()
 {
+#ifdef Q_OS_WIN
+    // Windows takes the folder from the shell, not from the environment: Qt's
+    // test mode moves it to a folder of its own under the roaming AppData.
+    QStandardPaths::setTestModeEnabled(true);
+    m_perUserRoot = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")) + QStringLiteral("/qttest");
+#else
     qputenv("XDG_DATA_HOME", m_perUser.path().toLocal8Bit());
+    m_perUserRoot = m_perUser.path();
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("talvex"));
     QCoreApplication::setApplicationName(QStringLiteral("talvex"));
 }
@@ -88,8 +97,14 @@ void TestDataFolder::writableProgramFolderHoldsTheFiles()
 void TestDataFolder::installedOrUnwritableFolderUsesThePerUserFolder_data()
 {
     QTest::addColumn<QString>("programFolder");
+#ifdef Q_OS_WIN
+    const QString programFiles = qEnvironmentVariable("ProgramFiles");
+    QTest::newRow("installed under Program Files") << programFiles + QStringLiteral("\\Talvex");
+    QTest::newRow("Program Files, other case") << programFiles.toUpper() + QStringLiteral("/Talvex");
+#else
     QTest::newRow("installed under /usr") << QStringLiteral("/usr/bin");
     QTest::newRow("installed under /usr/local") << QStringLiteral("/usr/local/bin");
+#endif
     QTest::newRow("read-only folder") << QString();
 }
 
@@ -107,7 +122,7 @@ void TestDataFolder::installedOrUnwritableFolderUsesThePerUserFolder()
     RecordingDesktopServices desktop;
     desktop.programFolder = programFolder;
     const QString folder = DataFolder(desktop);
-    QCOMPARE(QDir::fromNativeSeparators(folder), m_perUser.path() + QStringLiteral("/talvex/talvex"));
+    QCOMPARE(QDir::fromNativeSeparators(folder), m_perUserRoot + QStringLiteral("/talvex/talvex"));
     QVERIFY(QFileInfo(folder).isDir());
 }
 

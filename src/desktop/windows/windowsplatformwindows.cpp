@@ -2,12 +2,7 @@
 
 #include "desktop/windows/user32layer.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
-
-#include <optional>
 
 // Qt on Windows uses UTF-16 wchar_t, so QString's buffer is the wide text
 // WM_SETTEXT takes.
@@ -15,24 +10,19 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wchar_t expected on W
 
 namespace {
 
-// Qt makes the program per-monitor DPI aware: user32 speaks in physical
-// pixels, the palette (its geometry, the screen size in twips, the hot
-// corners) in Qt's device-independent ones. Points cross between the two here.
 class WindowsPlatformWindows final : public PlatformWindows {
 public:
     bool pointerPosition(ScreenPoint *point) override
     {
-        POINT physical;
-        const bool ok = User32::GetPointerPosition(&physical);
-        const QPoint logical = QCursor::pos();  // the same pointer, scaled by Qt
-        *point = {logical.x(), logical.y()};
-        m_last = Reading{*point, physical};
+        POINT p;
+        const bool ok = User32::GetPointerPosition(&p);
+        *point = {p.x, p.y};
         return ok;
     }
 
     WindowHandle windowAt(ScreenPoint point) override
     {
-        const HWND window = User32::WindowAtPoint(toPhysical(point));
+        const HWND window = User32::WindowAtPoint(POINT{point.x, point.y});
         return WindowHandle(reinterpret_cast<std::uintptr_t>(window));
     }
 
@@ -49,25 +39,6 @@ public:
             return;
         User32::RaiseWithoutActivating(reinterpret_cast<HWND>(window->winId()));
     }
-
-private:
-    // The pointer's own physical position when the point is where it was
-    // read; otherwise scaled by the screen under it, whose physical origin
-    // is its logical one scaled (as for the primary screen).
-    POINT toPhysical(ScreenPoint point) const
-    {
-        if (m_last && m_last->logical == point)
-            return m_last->physical;
-        const QScreen *screen = QGuiApplication::screenAt(QPoint(point.x, point.y));
-        const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-        return POINT{LONG(qRound(point.x * ratio)), LONG(qRound(point.y * ratio))};
-    }
-
-    struct Reading {
-        ScreenPoint logical;
-        POINT physical;
-    };
-    std::optional<Reading> m_last;
 };
 
 } // namespace

@@ -7,6 +7,7 @@ files beside the exe. The steps build on each other, in order."""
 import json
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -25,10 +26,10 @@ DETAILS = os.path.join(SOURCE, "tests", "details", "fixtures", "talvex.dat")
 FIXTURE_NAME = "山田　髙太郎"
 FIXTURE_PHONE = "03-1234-5678"
 # An entry log: two won, one lost, one pending; encoded by Python, not by us.
-LOG_LINES = ["05/04/01\t05/05/10\t当選\t春の花束プレゼント",
-             "05/04/02\t05/05/20\t落選\t旅行券",
-             "05/04/03\t05/06/01\t当選\t髙島屋　商品券",
-             "05/04/04\t--/--/--\t\u3000\u3000\t図書カード"]
+LOG_LINES = ["05/04/01\t05/05/10\t勝　\t春の花束プレゼント",
+             "05/04/02\t05/05/20\t　負\t旅行券",
+             "05/04/03\t05/06/01\t勝　\t髙島屋　商品券",
+             "05/04/04\t--/--/--\t－－\t図書カード"]
 WINE_TIMEOUT = 60.0
 
 
@@ -170,6 +171,11 @@ class WineDesktop(unittest.TestCase):
                             timeout=WINE_TIMEOUT, what="the entry log window")
         x, y, w, h = self.session.rect(window)
         self.assertGreater(w * h, 200 * 150)
+        shot = os.environ.get("TALVEX_WINDOWS_SCREENSHOT")
+        if shot:  # the README's picture: the palette and the log window
+            time.sleep(2)
+            subprocess.run(["import", "-display", self.session.env["DISPLAY"], "-window", "root", shot],
+                           check=True, timeout=30)
         self.session.xdotool("key", "Escape")
 
     def test_5_quit_writes_both_files_in_code_page_932_beside_the_exe(self):

@@ -23,6 +23,19 @@ unset DISPLAY WAYLAND_DISPLAY
 wine_prefix "$work/prefix" null
 wine_japanese "$work"
 
+# Qt's offscreen platform on Windows reads fonts from one folder only: the
+# Japanese fonts the forms are drawn with, and DejaVu for the rest.
+(
+    flock 8
+    [[ -f "$work/prefix/.talvex-fonts" ]] && exit 0
+    mkdir -p "$work/fonts"
+    for font in /usr/share/fonts/opentype/ipafont-*/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf; do
+        [[ -f "$font" ]] && ln -sf "$font" "$work/fonts/"
+    done
+    "$wine64" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:$work/fonts" /f >/dev/null
+    touch "$work/prefix/.talvex-fonts"
+) 8>"$work/fonts.lock"
+
 args=("$@")
 registry=()
 while IFS='=' read -r name value; do
