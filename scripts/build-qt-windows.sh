@@ -117,8 +117,9 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 \
     || { grep -m20 -A12 "^FAILED" "$work/build.log" >&2 || tail -60 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >"$work/install.log" 2>&1 \
     || { tail -30 "$work/install.log" >&2; exit 1; }
+times >"$work/times"
 cp "$work/configure.log" "$prefix/share/talvex/configure.log"
 touch "$prefix/.talvex-complete"
+echo "Qt for Windows built in $((SECONDS - start)) s, CPU (user system) $(tail -1 "$work/times"): $prefix" >&2
 rm -rf "$work"
-echo "Qt for Windows built in $((SECONDS - start)) s, CPU (user system) $(times | tail -1): $prefix" >&2
 echo "$prefix"

@@ -16,8 +16,13 @@ build="$(cd "${BUILD_WINDOWS:-build-windows}" && pwd)"
 testing=(-DTALVEX_BUILD_TESTS=OFF)
 if [[ "${TALVEX_WINDOWS_TESTS:-0}" == 1 ]]; then
     # ctest runs each test program under wine (tests/desktop/windows/wine-run.sh).
+    # The test programs load Qt's and the compiler's DLLs from where they are.
+    dlls="$qt/bin"
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        dlls+=":$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")"
+    done
     testing=(-DTALVEX_BUILD_TESTS=ON
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$PWD/tests/desktop/windows/wine-run.sh;$build/wine")
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$PWD/tests/desktop/windows/wine-run.sh;$build/wine;$dlls")
 fi
 
 cmake -S . -B "$build" -G Ninja -Wno-dev \

@@ -5,7 +5,8 @@
 class DesktopServices;
 
 // The path of a data file: the folder, the platform's separator unless the
-// folder already ends with one, then the file name.
+// folder already ends with a separator, then the file name; every separator
+// the platform's own.
 QString DataFilePath(const QString &folder, const QString &fileName);
 
 // The folder both data files live in: the folder chosen with

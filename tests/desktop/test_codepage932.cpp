@@ -98,8 +98,15 @@ void TestCodePage932::savesAtomicallyAndOwnerOnly()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("\x88\xea\r\n\r\n"));
+#ifdef Q_OS_WIN
+    // A new file takes its folder's access list; Qt's bits only mirror the
+    // read-only attribute, which must be off.
+    QVERIFY(file.permissions() & QFile::WriteOwner);
+#else
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
+#endif
+    file.close();  // Windows replaces no file that is still open
 
     // A line it cannot store writes nothing at all.
     QVERIFY(!SaveTextFile(path, {QStringLiteral("ok"), QStringLiteral("😀")}));

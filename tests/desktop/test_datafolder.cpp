@@ -74,8 +74,11 @@ void TestDataFolder::pathRule_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
     const QString sep = QDir::separator();
-    QTest::newRow("plain folder") << QStringLiteral("/home/u/talvex") << "/home/u/talvex" + sep + "talvex.dat";
-    QTest::newRow("ends with a separator") << "/home/u/talvex" + sep << "/home/u/talvex" + sep + "talvex.dat";
+    const QString folder = QStringLiteral("/home/u/talvex").replace(u'/', sep);
+    const QString path = folder + sep + "talvex.dat";
+    QTest::newRow("plain folder") << folder << path;
+    QTest::newRow("ends with a separator") << folder + sep << path;
+    QTest::newRow("ends with a slash") << folder + "/" << path;
     QTest::newRow("the root") << sep << sep + "talvex.dat";
 }
 

@@ -287,9 +287,15 @@ void TestDetailsFile::newFileIsOwnerOnly()
 {
     Setup s;
     QVERIFY(s.transfer(DetailsFile::Save));
+#ifdef Q_OS_WIN
+    // A new file takes its folder's access list; Qt's bits only mirror the
+    // read-only attribute, which must be off.
+    QVERIFY(QFile::permissions(s.file()) & QFile::WriteOwner);
+#else
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
         | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFile::permissions(s.file()) & others, QFile::Permissions());
+#endif
     QVERIFY(QFile::permissions(s.file()) & QFile::ReadOwner);
 }
 

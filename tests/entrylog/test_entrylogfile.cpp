@@ -172,7 +172,7 @@ void TestEntryLogFile::pathInDataFolder()
     QFETCH(bool, trailingSeparator);
     RecordingDesktopServices desktop;
     desktop.programFolder = QDir::toNativeSeparators(m_dir->path()) + (trailingSeparator ? "/" : "");
-    QCOMPARE(EntryLogPath(desktop), QDir::toNativeSeparators(m_dir->path()) + "/talvex.db");
+    QCOMPARE(EntryLogPath(desktop), QDir::toNativeSeparators(m_dir->path() + "/talvex.db"));
 }
 
 QTEST_GUILESS_MAIN(TestEntryLogFile)

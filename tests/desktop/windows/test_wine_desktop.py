@@ -82,6 +82,10 @@ class WineDesktop(unittest.TestCase):
             cls.log_bytes = "".join(line + "\r\n" for line in LOG_LINES).encode("cp932")
             with open(os.path.join(cls.folder, "talvex.db"), "wb") as f:
                 f.write(cls.log_bytes)
+            # Dated a day back, so a write by the program shows.
+            cls.day_ago = time.time() - 86400
+            for name in ("talvex.dat", "talvex.db"):
+                os.utime(os.path.join(cls.folder, name), (cls.day_ago, cls.day_ago))
             launcher = os.path.join(cls.session.home, "talvex-under-wine")
             with open(launcher, "w") as f:
                 f.write('#!/bin/sh\nexec "%s" talvex.exe\n' % os.environ["TALVEX_WINE"])
@@ -184,7 +188,9 @@ class WineDesktop(unittest.TestCase):
         self.palette.process.wait(timeout=WINE_TIMEOUT)
         with open(DETAILS, "rb") as f:
             details = f.read()
-        with open(os.path.join(self.folder, "talvex.dat"), "rb") as f:
+        path = os.path.join(self.folder, "talvex.dat")
+        self.assertGreater(os.path.getmtime(path), self.day_ago + 3600, "終了 must write talvex.dat")
+        with open(path, "rb") as f:
             written = f.read()
         self.assertEqual(written, details)
         lines = written.split(b"\r\n")

@@ -2,24 +2,29 @@
 # Runs one cross-built test program under wine, headless, with ANSI code page
 # 932: ctest's emulator for the Windows build.
 #
-# usage: wine-run.sh WORK_DIR PROGRAM.exe [ARGS...]
+# usage: wine-run.sh WORK_DIR DLL_FOLDERS PROGRAM.exe [ARGS...]
+# DLL_FOLDERS: the folders of the DLLs the program loads (Qt, the compiler's
+# runtime), separated by colons.
 #
-# Wine passes no QT_* variable on to the program, so QT_QPA_PLATFORM becomes
-# the -platform argument and any other QT_* variable goes into the prefix's
-# HKCU\Environment for the run (such runs take the prefix for themselves).
+# Wine passes no QT_* variable on to the program, so they live in the
+# prefix's HKCU\Environment: QT_QPA_PLATFORM=offscreen and the font folder
+# always, and any other QT_* value for the one run that asks for it (such runs
+# take the prefix for themselves).
 # QtTest writes nothing through wine's pipe: its report goes to a file,
 # printed afterwards.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$1"
 work="$(cd "$1" && pwd)"
-exe=$2
-shift 2
+dlls=$2
+exe=$3
+shift 3
 
 source "$here/wineenv.sh"
 wine_find
 [[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
+export WINEPATH="Z:${dlls//:/;Z:}"
 wine_prefix "$work/prefix" null
 wine_japanese "$work"
 
@@ -33,6 +38,7 @@ wine_japanese "$work"
         [[ -f "$font" ]] && ln -sf "$font" "$work/fonts/"
     done
     "$wine64" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:$work/fonts" /f >/dev/null
+    "$wine64" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null
     touch "$work/prefix/.talvex-fonts"
 ) 8>"$work/fonts.lock"
 
@@ -40,11 +46,7 @@ args=("$@")
 registry=()
 while IFS='=' read -r name value; do
     [[ -n "$name" ]] || continue
-    if [[ $name == QT_QPA_PLATFORM ]]; then
-        args=(-platform "$value" "${args[@]}")
-    else
-        registry+=("$name=$value")
-    fi
+    [[ "$name=$value" == QT_QPA_PLATFORM=offscreen ]] || registry+=("$name=$value")
 done < <(env | grep '^QT_' || true)
 
 report=""
@@ -58,6 +60,8 @@ setEnvironment() { # add|delete
     for entry in "${registry[@]}"; do
         if [[ $1 == add ]]; then
             "$wine64" reg add 'HKCU\Environment' /v "${entry%%=*}" /d "${entry#*=}" /f >/dev/null
+        elif [[ ${entry%%=*} == QT_QPA_PLATFORM ]]; then
+            "$wine64" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null
         else
             "$wine64" reg delete 'HKCU\Environment' /v "${entry%%=*}" /f >/dev/null 2>&1 || true
         fi
