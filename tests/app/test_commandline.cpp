@@ -85,11 +85,13 @@ void TestCommandLine::dataFolderIsMadeAbsolute_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("folder");
     const QString here = QDir::currentPath();
-    QTest::newRow("absolute") << "/tmp/talvex data" << "/tmp/talvex data";
-    QTest::newRow("trailing slash") << "/tmp/talvex/" << "/tmp/talvex";
+    // On Windows a path from the root is on the current drive ("Z:"); elsewhere this is empty.
+    const QString drive = here.section(u'/', 0, 0);
+    QTest::newRow("absolute") << "/tmp/talvex data" << drive + "/tmp/talvex data";
+    QTest::newRow("trailing slash") << "/tmp/talvex/" << drive + "/tmp/talvex";
     QTest::newRow("relative") << "data" << here + "/data";
     QTest::newRow("dot segments") << "./a/../b" << here + "/b";
-    QTest::newRow("with =") << "=/tmp/eq" << "/tmp/eq";
+    QTest::newRow("with =") << "=/tmp/eq" << drive + "/tmp/eq";
 }
 
 void TestCommandLine::dataFolderIsMadeAbsolute()
@@ -112,8 +114,10 @@ void TestCommandLine::programEndsWithoutAWindow_data()
     QTest::newRow("--help") << QStringList{"--help"} << 0 << Usage << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0 << Version << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString() << "--bogus";
-    QTest::newRow("data folder that cannot be made")
-        << QStringList{"--data-dir", "/proc/talvex-data"} << 1 << QString() << "/proc/talvex-data";
+    // Named as the system writes paths: on Windows with the drive and backslashes.
+    const QString drive = QDir::currentPath().section(u'/', 0, 0);
+    QTest::newRow("data folder that cannot be made") << QStringList{"--data-dir", "/proc/talvex-data"} << 1
+                                                     << QString() << QDir::toNativeSeparators(drive + "/proc/talvex-data");
 }
 
 // The built program, with no display to open a window on: a run that tried
@@ -133,8 +137,14 @@ void TestCommandLine::programEndsWithoutAWindow()
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TALVEX_BINARY), arguments);
     QVERIFY(process.waitForFinished(30000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // The console's text: the ANSI code page, CR LF line ends.
+    const auto text = [](const QByteArray &bytes) { return QString::fromLocal8Bit(bytes).replace("\r\n", "\n"); };
+#else
+    const auto text = [](const QByteArray &bytes) { return QString::fromUtf8(bytes); };
+#endif
+    const QString out = text(process.readAllStandardOutput());
+    const QString err = text(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == exitCode, qPrintable(QString::number(process.exitCode()) + u' ' + err));
     if (output.isEmpty())

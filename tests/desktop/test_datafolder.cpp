@@ -26,7 +26,7 @@ private Q_SLOTS:
     void cleanup();
 
 private:
-    QString perUserFolder() const { return m_perUser.path() + QStringLiteral("/talvex/talvex"); }
+    QString perUserFolder() const { return m_perUserRoot + QStringLiteral("/talvex/talvex"); }
     QTemporaryDir m_perUser;
     QString m_perUserRoot;  // where the per-user data folder must be made
 };
@@ -40,6 +40,13 @@ QByteArray detailsBytes()
 }
 const QByteArray LogBytes("26/10/01\t26/10/31\t\x8f\x9f\x81\x40\t\x80\xff\r\n", 23);
 
+// A Windows copy is installed under Program Files; no marker there.
+#ifdef Q_OS_WIN
+#define SKIP_WHERE_NO_MARKER() QSKIP("a Windows copy is known by Program Files, not by a marker")
+#else
+#define SKIP_WHERE_NO_MARKER()
+#endif
+
 // A prefix an install rule filled: bin/ and the marker beside share/.
 void makeInstalledPrefix(const QString &prefix)
 {
@@ -51,7 +58,7 @@ void makeInstalledPrefix(const QString &prefix)
 
 void TestDataFolder::cleanup()
 {
-    QDir(m_perUser.path() + QStringLiteral("/talvex")).removeRecursively();
+    QDir(m_perUserRoot + QStringLiteral("/talvex")).removeRecursively();
 }
 
 void TestDataFolder::initTestCase()
@@ -125,12 +132,13 @@ void TestDataFolder::installedOrUnwritableFolderUsesThePerUserFolder()
     RecordingDesktopServices desktop;
     desktop.programFolder = programFolder;
     const QString folder = DataFolder(desktop);
-    QCOMPARE(QDir::fromNativeSeparators(folder), m_perUserRoot + QStringLiteral("/talvex/talvex"));
+    QCOMPARE(QDir::fromNativeSeparators(folder), perUserFolder());
     QVERIFY(QFileInfo(folder).isDir());
 }
 
 void TestDataFolder::installedCopyIsKnownByItsMarker()
 {
+    SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     const QString bin = prefix.path() + QStringLiteral("/bin");
     QDir().mkpath(bin);
@@ -160,6 +168,8 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
     QFETCH(bool, installed);
     QFETCH(QStringList, beside);
     QFETCH(QString, reason);
+    if (installed)
+        SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     const QString bin = prefix.path() + QStringLiteral("/bin");
     QDir().mkpath(bin);
@@ -206,6 +216,7 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
 
 void TestDataFolder::perUserFilesOfItsOwnAreKept()
 {
+    SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     makeInstalledPrefix(prefix.path());
     const QString bin = prefix.path() + QStringLiteral("/bin");
