@@ -11,6 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh >&2
 qt="$(bash scripts/build-qt-windows.sh | tail -1)"
+# Qt's own texts in Japanese: Debian's translation files, the same on every
+# platform, go where the Windows Qt looks for its translations.
+mkdir -p "$qt/translations"
+for qm in /usr/share/qt6/translations/qtbase_ja.qm; do
+    [[ -f "$qm" ]] && cp -u "$qm" "$qt/translations/"
+done
 mkdir -p "${BUILD_WINDOWS:-build-windows}"
 build="$(cd "${BUILD_WINDOWS:-build-windows}" && pwd)"
 testing=(-DTALVEX_BUILD_TESTS=OFF)

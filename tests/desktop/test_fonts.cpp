@@ -89,13 +89,22 @@ void TestFonts::fontConfigurations()
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifdef Q_OS_WIN
+    // Qt's offscreen platform on Windows reads the fonts of one folder.
+    env.insert(QStringLiteral("QT_QPA_FONTDIR"), fontDir.isEmpty() ? dir.path() : fontDir);
+#else
     env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+#endif
     env.insert(QStringLiteral("TALVEX_TEST_FONTS_EXPECT_JAPANESE"), japanese ? QStringLiteral("1") : QStringLiteral("0"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("checkInThisProcess")});
+    // The report goes to a file: on Windows a test's console output may not reach the pipe.
+    const QString report = dir.filePath(QStringLiteral("report.txt"));
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("checkInThisProcess"), QStringLiteral("-o"), report + QStringLiteral(",txt")});
     QVERIFY(child.waitForFinished(60000));
-    const QByteArray output = child.readAllStandardOutput();
+    QFile reportFile(report);
+    const QByteArray output = reportFile.open(QIODevice::ReadOnly) ? reportFile.readAll() : QByteArray();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("PASS   : TestFonts::checkInThisProcess()"), output.constData());
 }
