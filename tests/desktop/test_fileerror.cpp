@@ -8,7 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
 
 // What the user is told when a data file cannot be read or written: a
 // Japanese sentence that keeps the path, whatever the system said.
@@ -40,6 +47,22 @@ void TestFileError::systemErrorsReadAsJapanese_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("says");
+#ifdef Q_OS_WIN
+    // The system's error codes there are Windows' own.
+    QTest::newRow("ERROR_PATH_NOT_FOUND: no such folder") << int(ERROR_PATH_NOT_FOUND) << QStringLiteral("見つかりません");
+    QTest::newRow("ERROR_INVALID_DRIVE: no such drive") << int(ERROR_INVALID_DRIVE) << QStringLiteral("見つかりません");
+    QTest::newRow("ERROR_ACCESS_DENIED: permission") << int(ERROR_ACCESS_DENIED) << QStringLiteral("権限がありません");
+    QTest::newRow("ERROR_SHARING_VIOLATION: held open by another program") << int(ERROR_SHARING_VIOLATION)
+                                                                           << QStringLiteral("権限がありません");
+    QTest::newRow("ERROR_DISK_FULL: disk full") << int(ERROR_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
+    QTest::newRow("ERROR_HANDLE_DISK_FULL: disk full") << int(ERROR_HANDLE_DISK_FULL)
+                                                       << QStringLiteral("ディスクがいっぱい");
+    QTest::newRow("ERROR_WRITE_PROTECT: write-protected") << int(ERROR_WRITE_PROTECT) << QStringLiteral("読み取り専用");
+    QTest::newRow("ERROR_FILE_TOO_LARGE: too large") << int(ERROR_FILE_TOO_LARGE) << QStringLiteral("大きすぎ");
+    QTest::newRow("ERROR_IO_DEVICE: I/O error") << int(ERROR_IO_DEVICE) << QStringLiteral("入出力エラー");
+    QTest::newRow("anything else keeps its number") << int(ERROR_NOT_SUPPORTED)
+                                                    << QStringLiteral("エラー番号 %1").arg(int(ERROR_NOT_SUPPORTED));
+#else
     QTest::newRow("ENOENT: no such folder") << ENOENT << QStringLiteral("見つかりません");
     QTest::newRow("ENOTDIR: a file where a folder should be") << ENOTDIR << QStringLiteral("見つかりません");
     QTest::newRow("EACCES: permission") << EACCES << QStringLiteral("権限がありません");
@@ -52,6 +75,7 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::newRow("EFBIG: too large") << EFBIG << QStringLiteral("大きすぎ");
     QTest::newRow("EIO: I/O error") << EIO << QStringLiteral("入出力エラー");
     QTest::newRow("anything else keeps its number") << EMLINK << QStringLiteral("エラー番号 %1").arg(EMLINK);
+#endif
 }
 
 void TestFileError::systemErrorsReadAsJapanese()
