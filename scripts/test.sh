@@ -8,5 +8,8 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 status=0
 (cd "${BUILD:-build}" && ctest --output-on-failure --timeout 600) || status=1
-bash tests/desktop/windows/run-windows-leg.sh || status=1
+# TALVEX_WINDOWS_LEG=0 leaves the Windows leg out.
+if [[ "${TALVEX_WINDOWS_LEG:-1}" != 0 ]]; then
+    bash tests/desktop/windows/run-windows-leg.sh || status=1
+fi
 exit "$status"

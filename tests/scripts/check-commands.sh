@@ -28,7 +28,8 @@ chmod +x "$work/build/src/app/talvex"
 # Runs one command; its apt-get install line's packages, one a line.
 installed_by() {
     rm -f "$work/apt" "$work/dpkg"
-    PATH="$work/bin:$PATH" BUILD="$work/build" bash "$source/scripts/$1" "${@:2}" >/dev/null \
+    # The Windows leg builds for real, which stand-ins cannot; its packages are still installed.
+    PATH="$work/bin:$PATH" BUILD="$work/build" TALVEX_WINDOWS_LEG=0 bash "$source/scripts/$1" "${@:2}" >/dev/null \
         || fail "$1 failed"
     grep '^install ' "$work/apt" | tr ' ' '\n' | grep -v '^-' | grep -v '^install$' | sort -u
 }
