@@ -93,17 +93,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(!line.contains(u'\r') && !line.contains(u'\n'), "a line holds a line break");
         checkSplit(line);
     }
-    if (read.complete)
-        for (const QString &line : read.lines)
-            check(!line.contains(QChar::ReplacementCharacter), "a complete read holds undecodable bytes");
+    // Undecodable bytes read as a mark a save can store, never as U+FFFD.
+    for (const QString &line : read.lines)
+        check(!line.contains(QChar::ReplacementCharacter), "a read line holds U+FFFD");
 
     EntryLog log;
     log.assign(read.lines);
     check(std::is_sorted(log.lines().cbegin(), log.lines().cend()), "the log is not sorted");
     check(log.totals() == CountTotals(read.lines), "the kept totals differ from a count");
 
-    if (!read.complete)
+    if (!read.complete) {
+        // What could be read is saved once the file is set aside.
+        check(read.fileError.kind != FileError::Undecodable || bool(WriteLog(savePath, read.lines)),
+              "what was read of an undecodable log does not save");
         return 0;
+    }
     const SaveResult saved = WriteLog(savePath, read.lines);
     check(bool(saved), "a log that reads whole does not save");
     const QByteArray bytes = readBytes(savePath);
