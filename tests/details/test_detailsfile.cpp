@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray crlfLines(const QList<QByteArray> &lines)
@@ -345,6 +347,7 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    QTest::newRow("a named pipe in its place") << QStringLiteral("fifo");
     QTest::newRow("no read permission") << QStringLiteral("unreadable");
     QTest::newRow("bytes that are not code page 932") << QStringLiteral("bad byte");
     QTest::newRow("cut off after a lead byte") << QStringLiteral("cut off");
@@ -358,8 +361,11 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     QFETCH(QString, damage);
     Setup s;
     QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    const bool noFile = damage == u"folder" || damage == u"fifo";
     if (damage == u"folder") {
         QVERIFY(QDir().mkdir(s.file()));
+    } else if (damage == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(s.file()).constData(), 0600), 0);
     } else if (damage == u"unreadable") {
         QVERIFY(writeBytes(s.file(), before));
         QFile::setPermissions(s.file(), QFile::WriteOwner);
@@ -383,7 +389,7 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     auto messages = s.desktop.callsOf("ShowMessage");
     QCOMPARE(messages.size(), 1);  // told at start, with what becomes of the file
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
-    QVERIFY2(messages[0].text.contains(damage == u"folder" ? u"書き込みません" : u"別の名前で残します"),
+    QVERIFY2(messages[0].text.contains(noFile ? u"書き込みません" : u"別の名前で残します"),
              qPrintable(messages[0].text));
     QCOMPARE(s.palette.selected, int(PaletteRow::Name));
     s.desktop.clearCalls();
@@ -392,8 +398,10 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     messages = s.desktop.callsOf("ShowMessage");
     QCOMPARE(messages.size(), 1);
     const QStringList setAside = QDir(QFileInfo(s.file()).path()).entryList({QStringLiteral("talvex.dat.unreadable-*")});
-    if (damage == u"folder") {
-        QVERIFY(QFileInfo(s.file()).isDir());
+    if (noFile) {
+        // Never written over, and never waited on.
+        QCOMPARE(QFileInfo(s.file()).isDir(), damage == u"folder");
+        QVERIFY(QFileInfo(s.file()).exists());
         QVERIFY(setAside.isEmpty());
         QVERIFY2(messages[0].text.contains(u"普通のファイルではありません"), qPrintable(messages[0].text));
         return;
