@@ -24,15 +24,12 @@ X11PointerMotion::X11PointerMotion(std::function<void()> moved) : m_moved(std::m
     if (!recent)
         return;
 
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
-    xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(c, m_connection.root(), 1, &mask.head);
-    if (xcb_generic_error_t *error = xcb_request_check(c, selected)) {
-        std::free(error);
+    // A touch screen moves the pointer without raw motion: its raw touches
+    // count too where the server has them (XInput 2.2).
+    constexpr std::uint32_t motion = XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    constexpr std::uint32_t touch = XCB_INPUT_XI_EVENT_MASK_RAW_TOUCH_BEGIN | XCB_INPUT_XI_EVENT_MASK_RAW_TOUCH_UPDATE;
+    if (!select(motion | touch) && !select(motion))
         return;
-    }
     m_opcode = ext->major_opcode;
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
@@ -40,13 +37,28 @@ X11PointerMotion::X11PointerMotion(std::function<void()> moved) : m_moved(std::m
 
 X11PointerMotion::~X11PointerMotion() = default;
 
+bool X11PointerMotion::select(std::uint32_t events)
+{
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL, 1}, events};
+    xcb_connection_t *c = m_connection.connection();
+    xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(c, m_connection.root(), 1, &mask.head);
+    xcb_generic_error_t *error = xcb_request_check(c, selected);
+    std::free(error);
+    return error == nullptr;
+}
+
 void X11PointerMotion::readEvents()
 {
     bool moved = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection.connection())) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            moved |= generic->extension == m_opcode && generic->event_type == XCB_INPUT_RAW_MOTION;
+            moved |= generic->extension == m_opcode
+                     && (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_RAW_TOUCH_BEGIN
+                         || generic->event_type == XCB_INPUT_RAW_TOUCH_UPDATE);
         }
         std::free(event);
     }

@@ -2,13 +2,14 @@
 
 #include "desktop/linux/x11privateconnection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class QSocketNotifier;
 
 // Tells when the pointer moves anywhere on the screen, from XInput 2's raw
-// motion events on the root window, read on a connection of its own when
+// motion (and touch) events on the root window, read on a connection of its own when
 // they come in, so that a pointer at rest costs no wake-up at all.
 class X11PointerMotion {
 public:
@@ -19,6 +20,7 @@ public:
     bool isWatching() const { return m_notifier != nullptr; }
 
 private:
+    bool select(std::uint32_t events);
     void readEvents();
 
     X11PrivateConnection m_connection;
