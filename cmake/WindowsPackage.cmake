@@ -28,6 +28,8 @@ foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
         message(FATAL_ERROR "The mingw-w64 runtime ${dll} was not found")
     endif()
     install(FILES "${found}" DESTINATION .)
+    # Debian ships them with their debugging symbols; the program needs none.
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dll}\")")
 endforeach()
 
 set(CPACK_PACKAGE_NAME talvex)

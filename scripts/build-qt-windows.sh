@@ -1,7 +1,8 @@
 #!/bin/bash
-# Cross-builds qtbase (Core, Gui, Widgets, Test, the windows and offscreen
-# platform plugins) for x86_64-w64-mingw32 from Debian's own qt6-base source,
-# with Debian's host Qt tools, and caches the result once per machine.
+# Cross-builds qtbase (Core, Gui, Widgets, Concurrent, Test, the windows and
+# offscreen platform plugins) for x86_64-w64-mingw32 from Debian's own
+# qt6-base source, with Debian's host Qt tools, and caches the result once
+# per machine.
 #
 # usage: build-qt-windows.sh          prints the Qt prefix as its last line
 # Environment: TALVEX_CACHE (default ~/.cache/talvex), TALVEX_QT_JOBS
@@ -34,7 +35,7 @@ features=(
     # The windows plugin of 6.4 does not build without OpenGL.
     -DFEATURE_vulkan=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
     -DFEATURE_sql_sqlite=OFF -DFEATURE_system_sqlite=OFF
 )
 key="$(printf '%s\n' "$hostVersion" "${features[@]}" | cat - "$toolchain" | sha256sum | cut -c1-12)"
