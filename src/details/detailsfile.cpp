@@ -3,6 +3,7 @@
 #include "palette/paletteview.h"
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
+#include "desktop/storabletext.h"
 #include "details/detailsfields.h"
 #include "details/detailsflag.h"
 #include "details/personaldetails.h"
@@ -35,6 +36,10 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
 
 bool save(const QString &path, PersonalDetails &details, DesktopServices &desktop)
 {
+    // JIS forms typed but never Set (a save at exit with the dialog open)
+    // are stored as their code page 932 character, as Set stores them.
+    for (QString &field : details.fields)
+        field = ToCodePage932Forms(field);
     QString reason;
     if (const Unstorable unstorable = FindUnstorable(details)) {
         reason = UnstorableMessage(details, unstorable);

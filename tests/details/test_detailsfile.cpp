@@ -1,5 +1,6 @@
 #include "details/detailsfields.h"
 #include "support/filebytes.h"
+#include "support/jisformsfixture.h"
 #include "details/detailsfile.h"
 #include "support/memorypalette.h"
 #include "details/personaldetails.h"
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void folderPath();
     void unwritableFolderChangesNothingAndSaysWhere();
     void unstorableFieldIsNamedAndFileKept();
+    void jisFormsAreSavedAsCodePage932_data();
+    void jisFormsAreSavedAsCodePage932();
     void newFileIsOwnerOnly();
     void brokenFilesLoadWhatCanBeRead_data();
     void brokenFilesLoadWhatCanBeRead();
@@ -274,15 +277,35 @@ void TestDetailsFile::unstorableFieldIsNamedAndFileKept()
     const QByteArray before = readBytes(s.file());
     const QStringList shown = fieldsOnPalette(s.palette);
 
-    s.details.fields[7] = QStringLiteral("1−2");  // U+2212, which some input methods type for "－"
+    s.details.fields[7] = QStringLiteral("1−2𠮷");  // a JIS form, then a character code page 932 lacks
     QVERIFY(!s.transfer(DetailsFile::Save));
     QCOMPARE(readBytes(s.file()), before);
     QCOMPARE(fieldsOnPalette(s.palette), shown);
     const auto messages = s.desktop.callsOf("ShowMessage");
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].text.contains(u"「住所１」"), qPrintable(messages[0].text));
-    QVERIFY2(messages[0].text.contains(u"「−」"), qPrintable(messages[0].text));
+    QVERIFY2(messages[0].text.contains(u"「𠮷」（U+20BB7）"), qPrintable(messages[0].text));
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(s.file())), qPrintable(messages[0].text));
+}
+
+void TestDetailsFile::jisFormsAreSavedAsCodePage932_data()
+{
+    AddJisFormRows();
+}
+
+// As the save at exit meets them, typed into the dialog and never Set.
+void TestDetailsFile::jisFormsAreSavedAsCodePage932()
+{
+    QFETCH(QString, jis);
+    QFETCH(QString, codePage932);
+    QFETCH(QByteArray, bytes);
+    Setup s;
+    s.details.fields[13] = u"a" + jis;
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(s.desktop.count("ShowMessage"), 0);
+    QCOMPARE(readBytes(s.file()).split('\n').value(13), "a" + bytes + "\r");
+    QCOMPARE(s.details.fields[13], u"a" + codePage932);
+    QCOMPARE(s.palette.rows[PaletteRow::Other1], u"a" + codePage932);
 }
 
 void TestDetailsFile::newFileIsOwnerOnly()
