@@ -1,9 +1,9 @@
 """Typing into the details dialog through a real input method: IBus with
 Mozc, on a private Xvfb, through Qt's own IBus input context.
 
-Mozc's server refuses to run as root, so as root the session runs as
-"nobody" in a folder of its own. Exits 77 (skipped) where IBus or Mozc is
-not installed.
+Mozc's server refuses to run as root, so as root the input method and the
+dialog run as "nobody" in a folder of its own; the X server runs as the
+caller. Exits 77 (skipped) where IBus or Mozc is not installed.
 
     test_inputmethod.py FIXTURE     FIXTURE: talvex_fixture_detailsdialog
 """
@@ -62,13 +62,35 @@ def outer(fixture):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8",
                "XDG_RUNTIME_DIR": os.path.join(home, "run"), "XDG_CONFIG_HOME": os.path.join(home, ".config"),
                "XDG_CACHE_HOME": os.path.join(home, ".cache")}
-        return subprocess.run(command, env=env, timeout=150, cwd=home).returncode
+        # The X server runs as this process does, as the other desktop tests'
+        # do, so that the display numbers they choose never meet.
+        server, env["DISPLAY"] = start_x_server()
+        try:
+            return subprocess.run(command, env=env, timeout=150, cwd=home).returncode
+        finally:
+            server.terminate()
+            server.wait(10)
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
 
+def start_x_server():
+    """A private Xvfb; returns it and its display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = os.read(read_end, 64).decode().strip()
+    os.close(read_end)
+    if not display:
+        server.kill()
+        server.wait()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + display
+
+
 class Session:
-    """Xvfb, IBus with Mozc and the fixture, stopped again by stop()."""
+    """IBus with Mozc and the fixture on $DISPLAY, stopped again by stop()."""
 
     def __init__(self, home):
         self.home = home
@@ -82,15 +104,6 @@ class Session:
             raise
 
     def start(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                   pass_fds=(write_end,))
-        os.close(write_end)
-        display = os.read(read_end, 64).decode().strip()
-        os.close(read_end)
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + display
         # Started here rather than by the engine, which would leave it behind.
         self.spawn(["/usr/lib/mozc/mozc_server"])
         self.spawn(["ibus-daemon", "--replace", "--panel=disable"])
