@@ -3,7 +3,28 @@
 #include "entrylog/entrylogfile.h"
 
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+// Runs work on pool and hands its result to the future: what
+// QtConcurrent::run does, with QtCore alone, which every Qt build has.
+template <class T, class Work>
+QFuture<T> runOn(QThreadPool &pool, Work work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    pool.start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace
 
 LogFileQueue::LogFileQueue()
 {
@@ -17,7 +38,7 @@ LogFileQueue::~LogFileQueue()
 
 QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path)
 {
-    return QtConcurrent::run(&m_pool, [path] {
+    return runOn<Read>(m_pool, [path] {
         Read read;
         read.contents = ReadLog(path);
         read.exists = read.contents.opened || QFileInfo::exists(path);
@@ -29,7 +50,7 @@ QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path)
 
 QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines)
 {
-    return QtConcurrent::run(&m_pool, [path, lines] { return WriteLog(path, lines); });
+    return runOn<SaveResult>(m_pool, [path, lines] { return WriteLog(path, lines); });
 }
 
 void LogFileQueue::waitForDone()
