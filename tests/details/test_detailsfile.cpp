@@ -370,7 +370,9 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("a folder in its place") << QStringLiteral("folder");
+#ifndef Q_OS_WIN
     QTest::newRow("a named pipe in its place") << QStringLiteral("fifo");
+#endif
     QTest::newRow("no read permission") << QStringLiteral("unreadable");
     QTest::newRow("bytes that are not code page 932") << QStringLiteral("bad byte");
     QTest::newRow("cut off after a lead byte") << QStringLiteral("cut off");
@@ -387,8 +389,10 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     const bool noFile = damage == u"folder" || damage == u"fifo";
     if (damage == u"folder") {
         QVERIFY(QDir().mkdir(s.file()));
+#ifndef Q_OS_WIN
     } else if (damage == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(s.file()).constData(), 0600), 0);
+#endif
     } else if (damage == u"unreadable") {
         QVERIFY(writeBytes(s.file(), before));
         QFile::setPermissions(s.file(), QFile::WriteOwner);
