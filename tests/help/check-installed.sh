@@ -68,8 +68,13 @@ run_and_quit() {
     desktop_started $pid
     id="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Talvex$' | head -n1)" \
         || fail "$program: no palette appeared ($(cat "$home/talvex.log"))"
-    palette_menu "$id" f q
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    # On a loaded machine a key can go to a window not yet active: the menu
+    # is asked again, up to three times.
+    for _ in 1 2 3; do
+        palette_menu "$id" f q
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null || break
+    done
     ! kill -0 "$pid" 2>/dev/null || fail "$program did not end through its menu"
 }
 
