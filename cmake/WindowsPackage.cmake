@@ -3,7 +3,8 @@
 # packs that folder into talvex-<version>-windows-x86_64.zip.
 install(TARGETS talvex RUNTIME DESTINATION .)
 
-foreach(module Core Gui Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Concurrent)  # found in src/ too, but its targets stay there
+foreach(module Core Gui Widgets Concurrent)
     install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)

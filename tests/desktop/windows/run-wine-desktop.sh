@@ -16,12 +16,20 @@ x86_64-w64-mingw32-g++-posix -municode -O1 -Wall -Wextra -static \
     "$here/fixtures/editwindow.cpp" -o "$work/editwindow.exe" -luser32
 
 unset DISPLAY WAYLAND_DISPLAY
-wine_prefix "$work/prefix" x11
 wine_japanese "$work"
-# The prefix's server and its desktop process outlive the programs; they go
-# with the test's X server.
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-
-TALVEX_WINDOWS_ZIP="$zip" TALVEX_EDITWINDOW="$work/editwindow.exe" TALVEX_WINE="$wine64" \
-TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
-    /usr/bin/python3 "$here/test_wine_desktop.py" -v
+status=0
+# At 100 % and at 150 % display scaling, where the system's pixels and Qt's differ.
+for dpi in 96 144; do
+    echo "== at $dpi dpi"
+    # The prefix's server and its desktop process outlive the programs; they
+    # go with the test's X server.
+    wine_prefix "$work/prefix-$dpi" x11 "$dpi"
+    TALVEX_WINE_DPI="$dpi" TALVEX_WINDOWS_ZIP="$zip" TALVEX_EDITWINDOW="$work/editwindow.exe" TALVEX_WINE="$wine64" \
+    TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
+        /usr/bin/python3 "$here/test_wine_desktop.py" -v || status=1
+    "$wineserver" -k 2>/dev/null || true
+    # The README's picture is taken at 100 %.
+    unset TALVEX_WINDOWS_SCREENSHOT
+done
+exit "$status"

@@ -135,6 +135,12 @@ class WineDesktop(unittest.TestCase):
             self.assertIn(name, files)
         self.assertTrue(os.path.isfile(os.path.join(self.folder, "platforms", "qwindows.dll")))
 
+    def test_1_palette_is_as_wide_as_its_twips_at_the_screens_dpi(self):
+        dpi = int(os.environ.get("TALVEX_WINE_DPI", "96"))
+        x, y, w, h = self.session.rect(self.palette.window)
+        # The designed client width in twips, at dpi screen pixels per 1440 twips.
+        self.assertAlmostEqual(w, self.palette.client_width * dpi / 1440, delta=3)
+
     def test_2_hot_corner_raises_the_palette_without_taking_the_focus(self):
         x, y, w, h = self.session.rect(self.palette.window)
         cls = type(self)

@@ -2,8 +2,9 @@
 # wine loaders and makes a private wine prefix and a Japanese locale.
 #
 #   wine_find                       sets wine32, wine64, wineserver (empty if missing)
-#   wine_prefix DIR DRIVER          exports WINEPREFIX=DIR, made once; DRIVER is
-#                                   null (no X server) or x11
+#   wine_prefix DIR DRIVER [DPI]    exports WINEPREFIX=DIR, made once; DRIVER is
+#                                   null (no X server) or x11; DPI: the screen's
+#                                   dots per inch (96 unless given)
 #   wine_japanese WORK              sets the array japanese: the environment for
 #                                   ANSI code page 932 (a private ja_JP.UTF-8 if needed)
 
@@ -20,7 +21,7 @@ wine_find() {
 }
 
 wine_prefix() {
-    local dir=$1 driver=$2 loader=${wine64:-$wine32}
+    local dir=$1 driver=$2 dpi=${3:-} loader=${wine64:-$wine32}
     export WINEPREFIX="$dir"
     mkdir -p "$(dirname "$dir")"
     (
@@ -33,6 +34,10 @@ wine_prefix() {
         if [[ $driver == null ]]; then
             # The null display driver: real windows, messages and z-order, no X server.
             "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+        fi
+        if [[ -n $dpi ]]; then
+            # What Windows' display scaling sets: 144 is 150 %.
+            "$loader" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
         fi
         "$wineserver" -w
         touch "$dir/.talvex-ready"
