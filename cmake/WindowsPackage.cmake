@@ -3,8 +3,7 @@
 # packs that folder into talvex-<version>-windows-x86_64.zip.
 install(TARGETS talvex RUNTIME DESTINATION .)
 
-find_package(Qt6 REQUIRED COMPONENTS Concurrent)  # found in src/ too, but its targets stay there
-foreach(module Core Gui Widgets Concurrent)
+foreach(module Core Gui Widgets)
     install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
 endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)

@@ -31,9 +31,16 @@ if [[ "${TALVEX_WINDOWS_TESTS:-0}" == 1 ]]; then
         "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$PWD/tests/desktop/windows/wine-run.sh;$build/wine;$dlls")
 fi
 
+# A build folder configured against another Qt for Windows (built with other
+# flags) keeps that Qt's toolchain whatever is passed: it is configured anew.
+toolchain="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+system=("$build"/CMakeFiles/*/CMakeSystem.cmake)
+if [[ -f "${system[0]}" ]] && ! grep -qF "include(\"$toolchain\")" "${system[0]}"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt/share/talvex/mingw-w64-x86_64.cmake" \
     -DTALVEX_BUILD_BENCH=OFF "${testing[@]}" >&2
 cmake --build "$build" ${TALVEX_JOBS:+-j "$TALVEX_JOBS"} >&2
