@@ -6,13 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "desktop/windows/win32.h"
 #include <io.h>
 
 // On Windows QSaveFile does the replacing (a temporary file, then

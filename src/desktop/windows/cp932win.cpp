@@ -1,12 +1,6 @@
 #include "desktop/windows/cp932win.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "desktop/windows/win32.h"
 
 #include <climits>
 

@@ -3,13 +3,7 @@
 // The user32 calls that reach other programs' windows, in plain C++ so that
 // they build and are tested with the mingw-w64 cross compiler, without Qt.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "desktop/windows/win32.h"
 
 namespace User32 {
 
