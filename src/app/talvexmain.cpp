@@ -28,9 +28,13 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     InstallQtJapanese(app);
 
     QtDesktopServices desktop(CreatePlatformWindows());
+    // Where the data files live is decided once a run: the folder is not
+    // probed again at every load and save, and cannot change under them.
+    const QString dataFolder = DataFolder(desktop);
+    ChooseDataFolder(dataFolder);
     // A second launch over the same data folder brings the running palette
     // to the front instead of opening one over it.
-    SingleInstance instance(DataFolder(desktop));
+    SingleInstance instance(dataFolder);
     if (!instance.claim())
         return 0;
     TalvexProgram program(desktop);
