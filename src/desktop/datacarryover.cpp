@@ -2,47 +2,37 @@
 
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
+#include "desktop/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
 const QStringList DataFileNames{QStringLiteral("talvex.dat"), QStringLiteral("talvex.db")};
 
-// Copies from to to through a temporary file renamed over it at the end, so
-// that a cut-off copy is never taken for the user's file. A new file is the
-// owner's alone, as the program's own saves make it.
+// Copies from to to the way every save is made (FileReplacement), so that a
+// cut-off copy is never taken for the user's file; the reason, when it
+// fails, is the user's to read.
 QString copyFile(const QString &from, const QString &to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
+    QFile source;
+    if (const FileError error = OpenRegularFile(source, from))
+        return error.message();
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
-        return source.errorString();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return target.errorString();
-    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    bool written = target.write(bytes) == bytes.size() && target.flush();
-#ifdef Q_OS_UNIX
-    written = written && ::fsync(target.handle()) == 0;
-#endif
-    if (!written || !target.commit()) {
-        const QString error = target.errorString();
-        target.cancelWriting();
-        return error.isEmpty() ? QStringLiteral("write failed") : error;
-    }
-    return {};
+        return FileError{FileError::IoError, from, 0}.message();
+    FileReplacement target(to);
+    FileError error = target.open();
+    if (!error)
+        error = target.write(bytes);
+    if (!error)
+        error = target.commit();
+    return error ? error.message() : QString();
 }
 
 QString where(const QString &folder)
