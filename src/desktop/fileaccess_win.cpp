@@ -30,6 +30,21 @@ FileError checkRegularOrMissing(const QString &path)
     return {};
 }
 
+// Flushes a file that is already written, through a handle of its own.
+FileError flushToDisk(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_WRITE,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return lastError(path);
+    const bool flushed = ::FlushFileBuffers(handle);
+    const FileError error = flushed ? FileError{} : lastError(path);
+    if (!::CloseHandle(handle) && !error)
+        return lastError(path);
+    return error;
+}
+
 } // namespace
 
 FileError OpenRegularFile(QFile &file, const QString &path)
@@ -112,6 +127,11 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
             if (::GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             return lastError(candidate);
+        }
+        // The save replaces the original next: the copy reaches the disk first.
+        if (const FileError error = flushToDisk(candidate)) {
+            ::DeleteFileW(reinterpret_cast<const wchar_t *>(to.utf16()));
+            return error;
         }
         *keptAs = candidate;
         return {};
