@@ -323,9 +323,8 @@ LogTransfer lList::saveAndWait()
 LogTransfer lList::TransferEntryLog(int mode)
 {
     if (mode == LoadLog) {
-        TextFileContents contents = ReadLog(m_path);
-        const bool exists = contents.opened || QFileInfo::exists(m_path);
-        return takeRead(contents, EntryLog::prepare(std::move(contents.lines)), exists);
+        LogFileQueue::Read read = LogFileQueue::readNow(m_path);
+        return takeRead(read.contents, std::move(read.log), read.exists);
     }
     const SaveResult saved = writeFile(m_model.log().lines());
     if (!saved)

@@ -36,16 +36,18 @@ LogFileQueue::~LogFileQueue()
     waitForDone();
 }
 
+LogFileQueue::Read LogFileQueue::readNow(const QString &path)
+{
+    Read read;
+    read.contents = ReadLog(path);
+    read.exists = read.contents.opened || QFileInfo::exists(path);
+    read.log = EntryLog::prepare(std::move(read.contents.lines));
+    return read;
+}
+
 QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path)
 {
-    return runOn<Read>(m_pool, [path] {
-        Read read;
-        read.contents = ReadLog(path);
-        read.exists = read.contents.opened || QFileInfo::exists(path);
-        read.log = EntryLog::prepare(std::move(read.contents.lines));
-        read.contents.lines.clear();
-        return read;
-    });
+    return runOn<Read>(m_pool, [path] { return readNow(path); });
 }
 
 QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines)

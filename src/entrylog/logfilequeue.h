@@ -24,6 +24,8 @@ public:
     LogFileQueue(const LogFileQueue &) = delete;
     LogFileQueue &operator=(const LogFileQueue &) = delete;
 
+    // The read itself, as the queue does it: for a small log, done at once.
+    static Read readNow(const QString &path);
     QFuture<Read> read(const QString &path);
     // lines is a snapshot: the list may change while it is written.
     QFuture<SaveResult> write(const QString &path, const QStringList &lines);
