@@ -152,8 +152,7 @@ void TALVEX::setTabOrder()
         order << m_parts[i];
     for (int i = PaletteRow::Phone; i < PaletteRow::Count; ++i)
         order << m_rows[i];
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    SetTabChain(order);
 }
 
 void TALVEX::Form_Load()
@@ -314,7 +313,9 @@ bool TALVEX::Timer1_Timer()
     const QPointF twipsPerPixel = m_desktop.TwipsPerPixel();
     if (HotCornerHit(pointer, screen, twipsPerPixel, m_details.hotCorners))
         m_desktop.RaiseWithoutActivating(this);
-    return HotCornerHit(pointer, screen, twipsPerPixel, HotCorners{1, 1, 1, 1});
+    // Every corner, ticked or not: the pointer on one keeps the timer going.
+    using CheckState::Ticked;
+    return HotCornerHit(pointer, screen, twipsPerPixel, HotCorners{Ticked, Ticked, Ticked, Ticked});
 }
 
 void TALVEX::setconts_Click()

@@ -58,9 +58,10 @@ bool resolvesToJapanese(const InstalledFamilies &installed)
 bool drawsJapanese()
 {
     InstalledFamilies installed;
+    const QStringList families = QFontDatabase::families();
     for (const QString &design : {gothic(), proportionalGothic()}) {
         const QString family = installedFamily(design);
-        if (QFontDatabase::families().contains(family))
+        if (families.contains(family))
             installed.insert(family, QFontDatabase::writingSystems(family));
     }
     if (resolvesToJapanese(installed))
