@@ -24,7 +24,6 @@ FLOOR = "window with one Japanese label"
 results = {name: [] for name in programs}
 with xvfb() as server:
     pixels = DamageWatch(server.display)
-    copies = {}
     with private_copy(programs["talvex"][0]) as talvex, private_copy(programs[FLOOR][0]) as minimal:
         for _ in range(runs):
             for name, (_, env) in programs.items():  # interleaved: all see the same machine

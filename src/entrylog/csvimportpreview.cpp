@@ -24,8 +24,7 @@ CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::Read
 
     auto *table = new QTableWidget(int(read.lines.size()), 4, this);
     table->setObjectName(QStringLiteral("Entries"));
-    table->setHorizontalHeaderLabels({QStringLiteral("応募日"), QStringLiteral("抽選日"), QStringLiteral("勝敗"),
-                                      QStringLiteral("内容")});
+    table->setHorizontalHeaderLabels(EntryCsv::header().split(u','));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < read.lines.size(); ++row) {

@@ -22,12 +22,10 @@ public:
     explicit EntryViewModel(EntryLogModel &log, QObject *parent = nullptr);
 
     void setSearch(const QString &query);
-    const QString &search() const { return m_query; }
     bool isFiltered() const { return !m_filter.isEmpty(); }
 
     // Overdue lines are marked, and the overdue search word found, as of today.
     void setToday(QDate today);
-    QDate today() const { return m_today; }
 
     // No column: the log's own order.
     void sortOn(std::optional<EntryColumn> column, Qt::SortOrder order = Qt::AscendingOrder);

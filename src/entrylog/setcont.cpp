@@ -17,10 +17,6 @@
 
 #include <limits>
 
-namespace {
-
-} // namespace
-
 Setcont::Setcont(DesktopServices &desktop, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
