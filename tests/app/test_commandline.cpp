@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCommandLine : public QObject {
@@ -135,7 +136,12 @@ void TestCommandLine::programEndsWithoutAWindow()
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TALVEX_BINARY), arguments);
+    // A data folder of the test's own comes first, so that even a run that
+    // went on past its options would never reach the files beside the
+    // program; a folder the row names later wins.
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    process.start(QStringLiteral(TALVEX_BINARY), QStringList{"--data-dir", data.path()} + arguments);
     QVERIFY(process.waitForFinished(30000));
 #ifdef Q_OS_WIN
     // The console's text: the ANSI code page, CR LF line ends.

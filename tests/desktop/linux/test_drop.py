@@ -226,8 +226,7 @@ class DropScenarios:
 
             # Into the corner by real pointer motion, as a mouse moves it (a
             # warp of the pointer is no motion the palette is told of).
-            self.session.xdotool("mousemove", SCREEN[0] - 40, 40)
-            self.session.xdotool("mousemove_relative", "--", 100, -100)
+            self.session.move_pointer(SCREEN[0] - 1, 0)
             wait_until(lambda: self.session.viewable(self.palette.window),
                        what="the hot corner to restore the palette")
             self.session.xdotool("mousemove", 300, 900)
