@@ -39,7 +39,8 @@ start_private_desktop() {
 palette_menu() {
     local window=$1 menu=$2 key
     shift 2
-    xdotool windowactivate --sync "$window"
+    # Bounded: a window that is never activated must not hold the caller for ever.
+    timeout 10 xdotool windowactivate --sync "$window" || true
     sleep 0.3
     xdotool key --clearmodifiers "alt+$menu"
     sleep 0.4

@@ -30,7 +30,8 @@ wine_prefix() {
         [[ -f "$dir/.talvex-ready" ]] && exit 0
         local start=$SECONDS
         rm -rf "$dir"
-        DISPLAY="" "$loader" wineboot -i >"$dir.wineboot.log" 2>&1 || { cat "$dir.wineboot.log"; exit 1; }
+        # Bounded, as the wait below: the prefix's lock holds every other run.
+        DISPLAY="" timeout 300 "$loader" wineboot -i >"$dir.wineboot.log" 2>&1 || { cat "$dir.wineboot.log"; exit 1; }
         if [[ $driver == null ]]; then
             # The null display driver: real windows, messages and z-order, no X server.
             "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
@@ -39,7 +40,7 @@ wine_prefix() {
             # What Windows' display scaling sets: 144 is 150 %.
             "$loader" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
         fi
-        "$wineserver" -w
+        timeout 120 "$wineserver" -w || { echo "wineserver did not end" >&2; exit 1; }
         touch "$dir/.talvex-ready"
         echo "wine prefix made in $((SECONDS - start)) s"
     ) 8>"$dir.lock"
