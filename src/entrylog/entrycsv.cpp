@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace EntryCsv {
@@ -66,10 +67,7 @@ void appendRow(QString &out, const QStringList &fields)
 
 bool hasLineBreak(QStringView text)
 {
-    for (QChar c : text)
-        if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029))
-            return true;
-    return false;
+    return std::any_of(text.begin(), text.end(), IsLineBreak);
 }
 
 // One row of the file as its fields, the line it starts on, and whether

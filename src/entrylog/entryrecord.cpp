@@ -6,18 +6,13 @@ constexpr QStringView WonText = u"勝\u3000";
 constexpr QStringView LostText = u"\u3000負";
 constexpr QStringView PendingText = u"\uFF0D\uFF0D";
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
-}
-
 // Appends field to out with each line break (a CR LF pair counting as one)
 // and, where asked, each TAB written as a space.
 void appendOneLine(QString &out, QStringView field, bool tabsToo)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field[i];
-        if (isLineBreak(c)) {
+        if (IsLineBreak(c)) {
             if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
                 ++i;
             out += u' ';
@@ -30,6 +25,11 @@ void appendOneLine(QString &out, QStringView field, bool tabsToo)
 }
 
 } // namespace
+
+bool IsLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
+}
 
 QString ResultText(ResultCode result)
 {

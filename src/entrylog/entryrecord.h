@@ -27,6 +27,10 @@ struct EntryRecord {
     friend bool operator==(const EntryRecord &, const EntryRecord &) = default;
 };
 
+// CR, LF and the Unicode line and paragraph separators: what breaks a line
+// of the log, so a field can never hold one.
+bool IsLineBreak(QChar c);
+
 // The four texts joined by single TABs. A record must stay one line and split
 // back into the same four fields, so every line break (CR LF, CR, LF, U+2028,
 // U+2029) in any field is stored as one space, and so is a TAB in the two
