@@ -36,8 +36,7 @@ Usage usage()
 {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
-    return {ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6,
-            ru.ru_nvcsw};
+    return {ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6, ru.ru_nvcsw};
 }
 
 class Probe final : public QObject {
@@ -85,7 +84,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-} // namespace
+}  // namespace
 
 void InstallBenchProbe(QWidget *window)
 {

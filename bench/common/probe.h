@@ -4,8 +4,8 @@ class QWidget;
 
 // Watches a program's main window for the benchmarks: prints the monotonic
 // clock at its first paint event, then, after settling, stays for a while
-// (printing the clock at the stay's start and end) and prints the process's memory, CPU time and wake-ups over that stay before
-// ending the event loop. Settings from the environment:
+// (printing the clock at the stay's start and end) and prints the process's memory, CPU time and wake-ups over that
+// stay before ending the event loop. Settings from the environment:
 //   BENCH_SETTLE_MS (default 500) and BENCH_STAY_MS (default 1000).
 void InstallBenchProbe(QWidget *window);
 

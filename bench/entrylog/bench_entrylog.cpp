@@ -100,9 +100,9 @@ void resetPeak()
 // lengths in kana, kanji and ASCII.
 QStringList generateLog(int count)
 {
-    static const char16_t *words[] = {u"懸賞", u"プレゼント", u"応募", u"はがき", u"抽選で", u"名様",
-                                      u"旅行券", u"テレビ", u"商品券", u"Web", u"クイズ", u"1000円",
-                                      u"図書カード", u"雑誌", u"キャンペーン", u"A賞", u"B賞", u"当選"};
+    static const char16_t *words[] = {u"懸賞",       u"プレゼント", u"応募",         u"はがき", u"抽選で", u"名様",
+                                      u"旅行券",     u"テレビ",     u"商品券",       u"Web",    u"クイズ", u"1000円",
+                                      u"図書カード", u"雑誌",       u"キャンペーン", u"A賞",    u"B賞",    u"当選"};
     const ResultCode results[] = {ResultCode::Won, ResultCode::Lost, ResultCode::Pending, ResultCode::Lost};
     QRandomGenerator random(1997);
     QStringList lines;
@@ -213,8 +213,8 @@ Bare measureBare(const QString &path, const QString &newLine)
     Bare bare;
     const QString text = CodePage932::decode(QByteArray::fromStdString(readWhole(path)));
     std::vector<std::u16string> lines;
-    for (std::u16string_view line : splitLines({reinterpret_cast<const char16_t *>(text.utf16()),
-                                                std::size_t(text.size())}))
+    for (std::u16string_view line :
+         splitLines({reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())}))
         lines.emplace_back(line);
     std::sort(lines.begin(), lines.end());
     {
@@ -341,8 +341,7 @@ Figures measure(BenchDesktop &desktop, int count)
     figures.fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
 
     malloc_trim(0);
-    figures.bare = measureBare(path,
-                               ComposeRecord(u"95/06/15", u"--/--/--", ResultCode::Pending, u"ベンチ"));
+    figures.bare = measureBare(path, ComposeRecord(u"95/06/15", u"--/--/--", ResultCode::Pending, u"ベンチ"));
 
     malloc_trim(0);
     const long restKb = ProcStatusField("VmRSS");
@@ -381,8 +380,9 @@ Figures measure(BenchDesktop &desktop, int count)
 
     // Each keystroke in the search box until the list has drawn itself
     // again, against a bare scan of the lines for the same word.
-    static const char16_t *const keystrokes[] = {u"商", u"商品", u"商品券", u"商品券 ", u"商品券 9", u"商品券 97",
-                                                 u"商品券 9", u"商品券 ", u"商品券", u"商品", u"商", u""};
+    static const char16_t *const keystrokes[]
+        = {u"商",       u"商品",    u"商品券", u"商品券 ", u"商品券 9", u"商品券 97",
+           u"商品券 9", u"商品券 ", u"商品券", u"商品",    u"商",       u""};
     auto *search = log.findChild<QLineEdit *>(QStringLiteral("SearchBox"));
     std::vector<double> keys;
     for (int rep = 0; rep < 3; ++rep)
@@ -468,8 +468,8 @@ int firstOpen(const QString &mode, const QString &folder)
         const std::string bytes = readWhole(path);
         const QString text = CodePage932::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         QStringList lines;
-        for (std::u16string_view line : splitLines({reinterpret_cast<const char16_t *>(text.utf16()),
-                                                    std::size_t(text.size())}))
+        for (std::u16string_view line :
+             splitLines({reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())}))
             lines.append(QString::fromUtf16(line.data(), qsizetype(line.size())));
         std::sort(lines.begin(), lines.end());
         QStringListModel model(std::move(lines));
@@ -523,8 +523,7 @@ std::map<QString, Spread> firstOpens(const QString &file, int runs)
             QFile::copy(file, folder.filePath(QStringLiteral("talvex.db")));
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--first-open"), mode, folder.path()});
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-open"), mode, folder.path()});
             child.waitForFinished(-1);
             bool opened = false;
             for (const QByteArray &line : child.readAllStandardOutput().trimmed().split('\n')) {
@@ -586,8 +585,8 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
                 f.keyMedianMs, f.keyMedianMs / f.bareSearchMs, f.bareSearchMs, f.keyWorstMs);
     if (f.count >= 100000)
         std::printf("   goal < 50 ms   %s", verdict(f.keyWorstMs < 50.0));
-    std::printf("\n    longest freeze while adding, the saves included %.1f ms   goal <= 100 ms   %s\n",
-                f.addFreezeMs, verdict(f.addFreezeMs <= 100));
+    std::printf("\n    longest freeze while adding, the saves included %.1f ms   goal <= 100 ms   %s\n", f.addFreezeMs,
+                verdict(f.addFreezeMs <= 100));
     std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
@@ -597,7 +596,7 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

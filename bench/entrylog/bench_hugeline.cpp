@@ -37,15 +37,15 @@ double medianPaintMs(EntryLineDelegate &delegate, const QModelIndex &index, cons
     return times[times.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString start = ComposeRecord(u"97/01/01", u"--/--/--", ResultCode::Won, QString());
     // The floor: a line of 2 000 characters, far wider than the row.
-    QStringListModel model({start + QString(2000, u'あ'), start + QString(10'000'000, u'あ'),
-                            QStringLiteral("a\t").repeated(5'000'000)});
+    QStringListModel model(
+        {start + QString(2000, u'あ'), start + QString(10'000'000, u'あ'), QStringLiteral("a\t").repeated(5'000'000)});
     EntryLineDelegate delegate;
     delegate.setStops(ColumnStops({126, 252, 378}, 64));
     const QFont font(QStringLiteral("IPAGothic"), 12);

@@ -7,7 +7,7 @@ bool ticked(const PaletteView &palette, int part)
 {
     return palette.addressPartState(part) == CheckState::Ticked;
 }
-} // namespace
+}  // namespace
 
 QString AddressLineText(const PaletteView &palette)
 {

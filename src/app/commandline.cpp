@@ -12,13 +12,14 @@ namespace {
 const QString ProgramName = QStringLiteral("talvex");
 
 // The options QGuiApplication and QApplication take themselves.
-const QStringList QtValueOptions{
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("session"), QStringLiteral("display"),
-    QStringLiteral("geometry"), QStringLiteral("style"), QStringLiteral("stylesheet")};
-const QStringList QtFlagOptions{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
-                                QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+const QStringList QtValueOptions{QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                 QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                 QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                 QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+                                 QStringLiteral("display"),         QStringLiteral("geometry"),
+                                 QStringLiteral("style"),           QStringLiteral("stylesheet")};
+const QStringList QtFlagOptions{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                QStringLiteral("dograb"), QStringLiteral("sync")};
 
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -93,7 +94,7 @@ CommandLine wrong(const QString &what, const Options &options)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {

@@ -36,7 +36,7 @@ void handle(void (*handler)(int))
         sigaction(signalNumber, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
 {

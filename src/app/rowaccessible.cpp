@@ -12,11 +12,9 @@ QAccessibleInterface *rowFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-RowAccessible::RowAccessible(RowButton *row) : QAccessibleWidget(row, QAccessible::RadioButton)
-{
-}
+RowAccessible::RowAccessible(RowButton *row) : QAccessibleWidget(row, QAccessible::RadioButton) {}
 
 void RowAccessible::install()
 {

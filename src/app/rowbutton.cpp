@@ -24,13 +24,13 @@ bool isCopyKey(const QKeyEvent *event)
         && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
 }
 
-} // namespace
+}  // namespace
 
 RowButton::RowButton(int index, QWidget *parent) : QRadioButton(parent), m_index(index)
 {
     setObjectName(QStringLiteral("Option1"));
     setProperty("index", index);  // a control array: one name, an index each
-    setAutoExclusive(false);  // the palette's button group keeps the rows exclusive
+    setAutoExclusive(false);      // the palette's button group keeps the rows exclusive
     RowAccessible::install();
 }
 
@@ -65,10 +65,9 @@ bool RowButton::event(QEvent *event)
         return QRadioButton::event(event);
     if (isCutOff())
         // A text that looks like markup is still shown as typed.
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                           Qt::mightBeRichText(text()) ? Qt::convertFromPlainText(text(), Qt::WhiteSpaceNoWrap)
-                                                       : text(),
-                           this);
+        QToolTip::showText(
+            static_cast<QHelpEvent *>(event)->globalPos(),
+            Qt::mightBeRichText(text()) ? Qt::convertFromPlainText(text(), Qt::WhiteSpaceNoWrap) : text(), this);
     else
         QToolTip::hideText();
     return true;

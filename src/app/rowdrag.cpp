@@ -4,8 +4,7 @@
 #include "palette/palettelayout.h"
 #include "palette/paletteview.h"
 
-bool RowDrag::isInsidePalette(float rowLeft, float rowTop, float x, float y,
-                              float outerWidth, float outerHeight)
+bool RowDrag::isInsidePalette(float rowLeft, float rowTop, float x, float y, float outerWidth, float outerHeight)
 {
     const float vertical = rowTop + y;
     const float horizontal = rowLeft + x;

@@ -23,8 +23,7 @@ public:
     // counts as inside the palette. The point is measured from the client
     // area while the bounds are the outer size, so the band starts 600 twips
     // above the client area and ends below the window by the frame's height.
-    static bool isInsidePalette(float rowLeft, float rowTop, float x, float y,
-                                float outerWidth, float outerHeight);
+    static bool isInsidePalette(float rowLeft, float rowTop, float x, float y, float outerWidth, float outerHeight);
 
 private:
     DesktopServices &m_desktop;

@@ -23,7 +23,7 @@ QString lockPath(const QString &key)
     return QDir::temp().filePath(key + QStringLiteral(".lock"));
 }
 
-} // namespace
+}  // namespace
 
 QString SingleInstance::keyFor(const QString &dataFolder)
 {
@@ -35,7 +35,7 @@ QString SingleInstance::keyFor(const QString &dataFolder)
     // The home folder keeps two users' copies apart in a shared temp folder.
     const QByteArray identity = (QDir::homePath() + u'\n' + folder).toUtf8();
     return QStringLiteral("talvex-")
-           + QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
+        + QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)

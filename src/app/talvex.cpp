@@ -34,11 +34,12 @@ QFrame *makeLine(QWidget *parent, const QString &name, const QRect &rect)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_desktop(desktop), m_details(details), m_twips(desktop.TwipsPerPixel()), m_rowDrag(desktop, *this),
       m_dragIcon(QStringLiteral(":/talvex/dragpointer.png"))
 {
@@ -97,8 +98,8 @@ void TALVEX::buildClientArea()
         const auto &design = PaletteLayout::addressParts[i];
         auto *part = new AddressBox(i, client);
         part->setText(QString::fromUtf16(design.caption));
-        part->setFont(Fonts::font(design.proportional ? Fonts::proportionalGothic() : Fonts::gothic(),
-                                  design.pointSize));
+        part->setFont(
+            Fonts::font(design.proportional ? Fonts::proportionalGothic() : Fonts::gothic(), design.pointSize));
         part->setGeometry(m_twips.rect(design.left, design.top, design.width, design.height));
         connect(part, &QCheckBox::stateChanged, this, [this, i] { Check1_Click(i); });
         m_parts[i] = part;

@@ -41,7 +41,8 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QObject::connect(&instance, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
     // exit, not quit: quit first asks every window to close, and the dialogs
     // that close only through their buttons would refuse.
-    QObject::connect(&program, &TalvexProgram::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        &program, &TalvexProgram::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     // A logout, a shutdown or kill end the program as its own close does.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &program, &TalvexProgram::quit);

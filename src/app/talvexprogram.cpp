@@ -7,10 +7,7 @@
 #include "help/helpmenu.h"
 #include "app/talvex.h"
 
-TalvexProgram::TalvexProgram(DesktopServices &desktop, QObject *parent)
-    : QObject(parent), m_desktop(desktop)
-{
-}
+TalvexProgram::TalvexProgram(DesktopServices &desktop, QObject *parent) : QObject(parent), m_desktop(desktop) {}
 
 TalvexProgram::~TalvexProgram() = default;
 

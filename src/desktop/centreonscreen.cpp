@@ -57,7 +57,7 @@ private:
     QPoint m_placedAt;
 };
 
-} // namespace
+}  // namespace
 
 void CentreOnScreen(QWidget *window, DesktopServices &desktop)
 {

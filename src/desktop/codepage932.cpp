@@ -38,7 +38,7 @@ bool endsInLeadByte(QByteArrayView bytes)
     return i > bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 QString decode(QByteArrayView bytes)
 {
@@ -108,4 +108,4 @@ qsizetype firstUnmappable(QStringView text)
     return -1;
 }
 
-} // namespace CodePage932
+}  // namespace CodePage932

@@ -19,4 +19,4 @@ std::optional<QByteArray> encode(QStringView text);
 // exactly, or -1 when all of it can.
 qsizetype firstUnmappable(QStringView text);
 
-} // namespace CodePage932
+}  // namespace CodePage932

@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QStringList>
 
-
 namespace {
 
 const QStringList DataFileNames{QStringLiteral("talvex.dat"), QStringLiteral("talvex.db")};
@@ -40,7 +39,7 @@ QString where(const QString &folder)
     return QDir::toNativeSeparators(folder);
 }
 
-} // namespace
+}  // namespace
 
 bool CarryOverDataFiles(const QString &programFolder, const QString &perUserFolder, CarryOverReason reason,
                         DesktopServices &desktop)
@@ -73,14 +72,14 @@ bool CarryOverDataFiles(const QString &programFolder, const QString &perUserFold
     }
     if (!copied.isEmpty()) {
         const QString because = reason == CarryOverReason::InstalledCopy
-                                    ? QStringLiteral("インストールされたプログラムのため")
-                                    : QStringLiteral("プログラムのフォルダーに書き込めないため");
-        desktop.ShowMessage(QStringLiteral("%1、プログラムのフォルダーにあった %2 をユーザーごとのデータのフォルダーに"
-                                           "コピーしました。これからの変更はそちらに保存します。"
-                                           "元のファイルはそのまま残してあります。\nコピー元：%3\n保存先：%4")
-                                .arg(because, copied.join(QStringLiteral(" と ")), where(programFolder),
-                                     where(perUserFolder)),
-                            MessageStyle::Ok | MessageStyle::Information);
+            ? QStringLiteral("インストールされたプログラムのため")
+            : QStringLiteral("プログラムのフォルダーに書き込めないため");
+        desktop.ShowMessage(
+            QStringLiteral("%1、プログラムのフォルダーにあった %2 をユーザーごとのデータのフォルダーに"
+                           "コピーしました。これからの変更はそちらに保存します。"
+                           "元のファイルはそのまま残してあります。\nコピー元：%3\n保存先：%4")
+                .arg(because, copied.join(QStringLiteral(" と ")), where(programFolder), where(perUserFolder)),
+            MessageStyle::Ok | MessageStyle::Information);
     }
     return true;
 }

@@ -6,8 +6,8 @@ class DesktopServices;
 
 // Why the data files cannot stay beside the program.
 enum class CarryOverReason {
-    InstalledCopy,       // the program is an installed copy
-    UnwritableFolder,    // its folder cannot be written
+    InstalledCopy,     // the program is an installed copy
+    UnwritableFolder,  // its folder cannot be written
 };
 
 // Copies the data files found beside the program (talvex.dat, talvex.db)

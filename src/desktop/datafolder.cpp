@@ -72,7 +72,7 @@ bool canWriteInto(const QString &folder)
     return probe.open();
 }
 
-} // namespace
+}  // namespace
 
 void ChooseDataFolder(const QString &folder)
 {

@@ -34,13 +34,14 @@ class WindowHandle {
 public:
     WindowHandle() = default;
     explicit WindowHandle(std::uintptr_t nativeId, std::shared_ptr<const WindowTarget> target = {})
-        : m_id(nativeId), m_target(std::move(target)) {}
+        : m_id(nativeId), m_target(std::move(target))
+    {
+    }
 
     std::uintptr_t nativeId() const { return m_id; }
     bool isNull() const { return m_id == 0 && !m_target; }
 
-    template <class T>
-    const T *target() const { return dynamic_cast<const T *>(m_target.get()); }
+    template<class T> const T *target() const { return dynamic_cast<const T *>(m_target.get()); }
 
     friend bool operator==(const WindowHandle &a, const WindowHandle &b)
     {
@@ -60,13 +61,13 @@ constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
 constexpr int Information = 64;
-} // namespace MessageStyle
+}  // namespace MessageStyle
 
 // Buttons ShowMessage reports.
 namespace MessageButton {
 constexpr int Ok = 1;
 constexpr int Cancel = 2;
-} // namespace MessageButton
+}  // namespace MessageButton
 
 // The seam between the program's logic and the window system. Everything is
 // called from the user-interface thread only.

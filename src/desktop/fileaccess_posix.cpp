@@ -100,7 +100,7 @@ FileError syncAndClose(int fd, const QString &path)
     return error;
 }
 
-} // namespace
+}  // namespace
 
 FileError OpenRegularFile(QFile &file, const QString &path)
 {
@@ -153,8 +153,8 @@ FileError FileReplacement::open()
     const QString folder = folderOf(d->target);
     // Hidden, in the same folder (a rename never crosses file systems), and
     // named after the file, so it is plain what a leftover one belongs to.
-    QByteArray name = native(folder + QStringLiteral("/.") + QFileInfo(d->target).fileName()
-                             + QStringLiteral(".XXXXXX"));
+    QByteArray name
+        = native(folder + QStringLiteral("/.") + QFileInfo(d->target).fileName() + QStringLiteral(".XXXXXX"));
     d->fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (d->fd < 0)
         return lastError(folder);
@@ -212,7 +212,7 @@ FileError copyNew(const QString &source, const QString &keptAs)
     return error;
 }
 
-} // namespace
+}  // namespace
 
 FileError SetAsideUnreadable(const QString &path, QString *keptAs)
 {
@@ -225,7 +225,7 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
         return errno == ENOENT ? FileError{} : lastError(target);
 
     const QString stem = target + QStringLiteral(".unreadable-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
         // A second name for the same bytes: instant, whatever the file

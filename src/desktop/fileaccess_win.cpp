@@ -45,7 +45,7 @@ FileError flushToDisk(const QString &path)
     return error;
 }
 
-} // namespace
+}  // namespace
 
 FileError OpenRegularFile(QFile &file, const QString &path)
 {
@@ -114,7 +114,7 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
     if (const FileError error = checkRegularOrMissing(path))
         return error;
     const QString stem = path + QStringLiteral(".unreadable-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
         if (QFileInfo::exists(candidate))
@@ -122,8 +122,8 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
         // CopyFileW with bFailIfExists never replaces a file.
         const QString from = QDir::toNativeSeparators(path);
         const QString to = QDir::toNativeSeparators(candidate);
-        if (!::CopyFileW(reinterpret_cast<const wchar_t *>(from.utf16()),
-                         reinterpret_cast<const wchar_t *>(to.utf16()), TRUE)) {
+        if (!::CopyFileW(reinterpret_cast<const wchar_t *>(from.utf16()), reinterpret_cast<const wchar_t *>(to.utf16()),
+                         TRUE)) {
             if (::GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             return lastError(candidate);

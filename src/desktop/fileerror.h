@@ -7,21 +7,21 @@
 struct FileError {
     enum Kind {
         None,
-        NoSuchFolder,        // the folder is missing, or a part of its path is not a folder
+        NoSuchFolder,  // the folder is missing, or a part of its path is not a folder
         PermissionDenied,
-        DiskFull,            // also a quota that is used up
+        DiskFull,  // also a quota that is used up
         ReadOnlyFileSystem,
-        NotRegularFile,      // a folder, a named pipe, a device in the file's place
-        ForeignLink,         // a link whose target is not a regular file of the user's own
+        NotRegularFile,  // a folder, a named pipe, a device in the file's place
+        ForeignLink,     // a link whose target is not a regular file of the user's own
         TooLarge,
         IoError,
-        Unstorable,          // text with a character code page 932 cannot hold
-        Undecodable,         // bytes that are not code page 932
+        Unstorable,   // text with a character code page 932 cannot hold
+        Undecodable,  // bytes that are not code page 932
         Other,
     };
     Kind kind = None;
-    QString path;      // the file or folder it concerns
-    int code = 0;      // the system's error number, where there was one
+    QString path;  // the file or folder it concerns
+    int code = 0;  // the system's error number, where there was one
 
     explicit operator bool() const { return kind != None; }
 

@@ -19,7 +19,7 @@ QStringList substitutesFor(const QString &designFamily)
     return QStringList{QStringLiteral("IPAGothic")} + fallbacks;
 }
 
-} // namespace
+}  // namespace
 
 QString resolveFamily(const QString &designFamily, const QStringList &installed)
 {
@@ -107,4 +107,4 @@ void installSubstitutes()
         QFont::insertSubstitutions(family, substitutesFor(family));
 }
 
-} // namespace Fonts
+}  // namespace Fonts

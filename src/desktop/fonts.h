@@ -12,8 +12,14 @@ class DesktopServices;
 // stands in (IPA Gothic and IPA P Gothic), with other Japanese fonts after it.
 namespace Fonts {
 
-inline QString gothic() { return QStringLiteral("ＭＳ ゴシック"); }
-inline QString proportionalGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
+inline QString gothic()
+{
+    return QStringLiteral("ＭＳ ゴシック");
+}
+inline QString proportionalGothic()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
 
 // The family that draws designFamily here: itself where installed, else its
 // first installed substitute. Resolved once; asking Qt for a missing family
@@ -51,4 +57,4 @@ void sayIfJapaneseFontMissing(DesktopServices &desktop);
 // names elsewhere (style sheets, rich text). Call once at start.
 void installSubstitutes();
 
-} // namespace Fonts
+}  // namespace Fonts

@@ -23,7 +23,7 @@ QScreen *primaryScreen()
 {
     return QGuiApplication::primaryScreen();
 }
-} // namespace
+}  // namespace
 
 QtDesktopServices::QtDesktopServices(std::unique_ptr<PlatformWindows> platform, QObject *parent)
     : QObject(parent), m_platform(std::move(platform))
@@ -42,8 +42,8 @@ ScreenPoint QtDesktopServices::GetPointerPosition()
     // The platform reads device pixels; the screen's size and twips per
     // pixel are device-independent, as Qt's own cursor position is.
     ScreenPoint device;
-    const QPoint pos = m_platform->pointerPosition(&device) ? ScreenPixels::fromDevice(QPoint(device.x, device.y))
-                                                             : QCursor::pos();
+    const QPoint pos
+        = m_platform->pointerPosition(&device) ? ScreenPixels::fromDevice(QPoint(device.x, device.y)) : QCursor::pos();
     return {pos.x(), pos.y()};
 }
 

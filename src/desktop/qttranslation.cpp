@@ -12,8 +12,8 @@ bool InstallQtJapanese(QCoreApplication &app)
                               QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
     auto *translator = new QTranslator(&app);
     for (const QString &folder : folders) {
-        if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                             QStringLiteral("_"), folder)
+        if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             folder)
             && QCoreApplication::installTranslator(translator))
             return true;
     }

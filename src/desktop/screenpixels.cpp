@@ -41,7 +41,7 @@ QScreen *screenOf(const QPoint &point, bool device)
     return QGuiApplication::primaryScreen();
 }
 
-} // namespace
+}  // namespace
 
 QPoint fromDevice(QPoint device, QPoint origin, double scale, QSize size)
 {
@@ -71,4 +71,4 @@ QPoint toDevice(QPoint independent)
     return toDevice(independent, screen->geometry().topLeft(), screen->devicePixelRatio());
 }
 
-} // namespace ScreenPixels
+}  // namespace ScreenPixels

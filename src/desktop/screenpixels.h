@@ -20,4 +20,4 @@ QPoint toDevice(QPoint independent, QPoint origin, double scale);
 QPoint fromDevice(QPoint device);
 QPoint toDevice(QPoint independent);
 
-} // namespace ScreenPixels
+}  // namespace ScreenPixels

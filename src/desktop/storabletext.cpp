@@ -30,7 +30,7 @@ char16_t codePage932Form(char16_t c)
     return c;
 }
 
-} // namespace
+}  // namespace
 
 QString ToCodePage932Forms(QStringView text)
 {

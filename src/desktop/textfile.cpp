@@ -50,7 +50,7 @@ void splitLines(QStringView text, QStringList &lines, qsizetype maxLines, bool &
     }
 }
 
-} // namespace
+}  // namespace
 
 TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
 {
@@ -85,8 +85,8 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
             // linear time.
             const qsizetype inBlock = lastLineBreak(block);
             const qsizetype cut = atEnd ? pending.size()
-                                : inBlock < 0 ? 0
-                                              : pending.size() - block.size() + inBlock + 1;
+                : inBlock < 0           ? 0
+                                        : pending.size() - block.size() + inBlock + 1;
             if (cut > 0) {
                 splitLines(CodePage932::decode(QByteArrayView(pending).first(cut)), result.lines, maxLines, skipLF);
                 pending.remove(0, cut);
@@ -138,7 +138,7 @@ bool encodeBlocks(const QStringList &lines, const std::function<bool(const QByte
     return block.isEmpty() || flush();
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QByteArray> EncodeLines(const QStringList &lines)
 {

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr std::array<const char16_t *, PersonalDetails::FieldCount> Labels{
-    u"フリガナ", u"ふりがな", u"氏名",     u"年齢",     u"〒",       u"県",       u"市・区",
-    u"住所１",   u"住所２",   u"電話番号", u"FAX番号",  u"E-mail",   u"URL",      u"その他１",
+    u"フリガナ", u"ふりがな", u"氏名",     u"年齢",     u"〒",       u"県",  u"市・区",
+    u"住所１",   u"住所２",   u"電話番号", u"FAX番号",  u"E-mail",   u"URL", u"その他１",
     u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
 };
 
@@ -20,24 +20,12 @@ struct PalettePlace {
 };
 
 constexpr std::array<PalettePlace, PersonalDetails::FieldCount> Places{{
-    {false, PaletteRow::Katakana},
-    {false, PaletteRow::Hiragana},
-    {false, PaletteRow::Name},
-    {false, PaletteRow::Age},
-    {true, AddressPart::PostalCode},
-    {true, AddressPart::Prefecture},
-    {true, AddressPart::City},
-    {true, AddressPart::Line1},
-    {true, AddressPart::Line2},
-    {false, PaletteRow::Phone},
-    {false, PaletteRow::Fax},
-    {false, PaletteRow::Email},
-    {false, PaletteRow::Url},
-    {false, PaletteRow::Other1},
-    {false, PaletteRow::Other1 + 1},
-    {false, PaletteRow::Other1 + 2},
-    {false, PaletteRow::Other1 + 3},
-    {false, PaletteRow::Other1 + 4},
+    {false, PaletteRow::Katakana},   {false, PaletteRow::Hiragana},   {false, PaletteRow::Name},
+    {false, PaletteRow::Age},        {true, AddressPart::PostalCode}, {true, AddressPart::Prefecture},
+    {true, AddressPart::City},       {true, AddressPart::Line1},      {true, AddressPart::Line2},
+    {false, PaletteRow::Phone},      {false, PaletteRow::Fax},        {false, PaletteRow::Email},
+    {false, PaletteRow::Url},        {false, PaletteRow::Other1},     {false, PaletteRow::Other1 + 1},
+    {false, PaletteRow::Other1 + 2}, {false, PaletteRow::Other1 + 3}, {false, PaletteRow::Other1 + 4},
     {false, PaletteRow::Other1 + 5},
 }};
 
@@ -49,7 +37,7 @@ qsizetype lineBreakAt(const QString &text)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QString FieldLabel(int field)
 {
@@ -71,8 +59,8 @@ void TakeFieldsFromPalette(PersonalDetails &details, const PaletteView &palette)
 {
     for (int field = 0; field < PersonalDetails::FieldCount; ++field) {
         const PalettePlace place = Places[field];
-        details.fields[field] = place.addressPart ? palette.addressPartCaption(place.index)
-                                                  : palette.rowCaption(place.index);
+        details.fields[field]
+            = place.addressPart ? palette.addressPartCaption(place.index) : palette.rowCaption(place.index);
     }
 }
 

@@ -57,13 +57,12 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
         }
         reason = saved.error;
     }
-    desktop.ShowMessage(QStringLiteral("個人情報を保存できませんでした。\n保存先：%1\n%2")
-                            .arg(where(path), reason),
+    desktop.ShowMessage(QStringLiteral("個人情報を保存できませんでした。\n保存先：%1\n%2").arg(where(path), reason),
                         MessageStyle::Ok | MessageStyle::Exclamation);
     return false;
 }
 
-} // namespace
+}  // namespace
 
 namespace DetailsFile {
 
@@ -87,13 +86,12 @@ int takeLines(const QStringList &lines, PersonalDetails &details)
         if (line < PersonalDetails::FieldCount)
             details.fields[line] = lines[line];
         else
-            *details.hotCorners.inOrder()[line - PersonalDetails::FieldCount]
-                = FlagState(ReadFlagNumber(lines[line]));
+            *details.hotCorners.inOrder()[line - PersonalDetails::FieldCount] = FlagState(ReadFlagNumber(lines[line]));
     }
     return available;
 }
 
-} // namespace DetailsFile
+}  // namespace DetailsFile
 
 void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {

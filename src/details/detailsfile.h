@@ -23,7 +23,7 @@ QStringList lines(const PersonalDetails &details);
 // Takes lines into the fields and flags in file order, as far as they go;
 // returns how many of the 23 there were.
 int takeLines(const QStringList &lines, PersonalDetails &details);
-} // namespace DetailsFile
+}  // namespace DetailsFile
 
 // The personal-details start-up, run inside the palette's start-up: the
 // hot-corner defaults, the fields from the palette's captions (what the

@@ -60,7 +60,7 @@ QString leadingNumber(QStringView line)
         + (fraction.isEmpty() ? QStringLiteral("0") : fraction) + exponent;
 }
 
-} // namespace
+}  // namespace
 
 int ReadFlagNumber(QStringView line)
 {
@@ -84,9 +84,7 @@ int FlagState(int number)
     switch (number) {
     case CheckState::Clear:
     case CheckState::Ticked:
-    case CheckState::Greyed:
-        return number;
-    default:
-        return CheckState::Clear;
+    case CheckState::Greyed: return number;
+    default: return CheckState::Clear;
     }
 }

@@ -22,11 +22,10 @@ namespace {
 
 using Talve2Layout::Rect;
 
-} // namespace
+}  // namespace
 
 TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &palette, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_desktop(desktop), m_details(details), m_palette(palette), m_twips(desktop.TwipsPerPixel())
 {
     setObjectName(QStringLiteral("TALVE2"));
@@ -77,8 +76,8 @@ void TALVE2::buildControls()
     SetBackground(*headingLabel, hotCornerBackground());
 
     using Slot = void (TALVE2::*)();
-    constexpr std::array<Slot, HotCorners::Count> clicks{&TALVE2::Check1_Click, &TALVE2::Check2_Click, &TALVE2::Check3_Click,
-                                         &TALVE2::Check4_Click};
+    constexpr std::array<Slot, HotCorners::Count> clicks{&TALVE2::Check1_Click, &TALVE2::Check2_Click,
+                                                         &TALVE2::Check3_Click, &TALVE2::Check4_Click};
     for (int i = 0; i < HotCorners::Count; ++i) {
         const CornerDesign &design = corners[i];
         auto *box = new QCheckBox(QString::fromUtf16(design.caption), this);
@@ -146,9 +145,7 @@ void TALVE2::showDetails()
         m_corners[i]->setCheckState(CheckState::toQt(flags[i]));
 }
 
-void TALVE2::reject()
-{
-}
+void TALVE2::reject() {}
 
 void TALVE2::Text1_Change(int index)
 {

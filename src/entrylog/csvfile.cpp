@@ -22,7 +22,7 @@ FileError saveBytes(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-} // namespace
+}  // namespace
 
 bool Export(DesktopServices &desktop, const QString &path, const QStringList &lines)
 {
@@ -30,7 +30,7 @@ bool Export(DesktopServices &desktop, const QString &path, const QStringList &li
     if (QFileInfo::exists(path)
         && desktop.ShowMessage(QStringLiteral("「%1」は既にあります。置き換えますか？").arg(shown),
                                MessageStyle::OkCancel | MessageStyle::Exclamation)
-               != MessageButton::Ok)
+            != MessageButton::Ok)
         return false;
     if (const FileError error = saveBytes(path, EntryCsv::Write(lines))) {
         desktop.ShowMessage(QStringLiteral("CSV ファイルを書き出せませんでした。\n%1").arg(error.message()),
@@ -51,4 +51,4 @@ EntryCsv::ReadResult Import(const QString &path)
     return EntryCsv::Read(bytes);
 }
 
-} // namespace CsvFile
+}  // namespace CsvFile

@@ -19,4 +19,4 @@ bool Export(DesktopServices &desktop, const QString &path, const QStringList &li
 // its reason in error.
 EntryCsv::ReadResult Import(const QString &path);
 
-} // namespace CsvFile
+}  // namespace CsvFile

@@ -17,7 +17,9 @@ CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::Read
     setWindowTitle(QStringLiteral("CSV から読み込む"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *summary = new QLabel(QStringLiteral("%1\n%2").arg(fileName, CsvImportPreview::summary(read.lines.size(), read.refused.size())), this);
+    auto *summary = new QLabel(
+        QStringLiteral("%1\n%2").arg(fileName, CsvImportPreview::summary(read.lines.size(), read.refused.size())),
+        this);
     summary->setObjectName(QStringLiteral("Summary"));
     summary->setWordWrap(true);
     layout->addWidget(summary);

@@ -197,7 +197,7 @@ bool isBlank(const Row &row)
     return !row.unclosed && row.fields.size() == 1 && row.fields[0].isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 QString header()
 {
@@ -232,13 +232,12 @@ ReadResult Read(QByteArrayView bytes)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QList<Row> rows = splitRows(text);
-    if (rows.isEmpty() || rows.first().fields.size() != 4
-        || [&] {
-               for (int i = 0; i < 4; ++i)
-                   if (trimmed(rows.first().fields[i]) != Columns[i])
-                       return true;
-               return false;
-           }()) {
+    if (rows.isEmpty() || rows.first().fields.size() != 4 || [&] {
+            for (int i = 0; i < 4; ++i)
+                if (trimmed(rows.first().fields[i]) != Columns[i])
+                    return true;
+            return false;
+        }()) {
         result.error = QStringLiteral("1行目が見出し「%1」ではありません。").arg(header());
         return result;
     }
@@ -254,4 +253,4 @@ ReadResult Read(QByteArrayView bytes)
     return result;
 }
 
-} // namespace EntryCsv
+}  // namespace EntryCsv

@@ -25,8 +25,8 @@ struct RefusedRow {
 };
 
 struct ReadResult {
-    QString error;        // the file as a whole could not be read; nothing else is set
-    QStringList lines;    // the entries read, as log lines, in file order
+    QString error;      // the file as a whole could not be read; nothing else is set
+    QStringList lines;  // the entries read, as log lines, in file order
     QList<RefusedRow> refused;
 };
 
@@ -38,4 +38,4 @@ struct ReadResult {
 // it), a character the log file cannot store, or an unclosed quote.
 ReadResult Read(QByteArrayView bytes);
 
-} // namespace EntryCsv
+}  // namespace EntryCsv

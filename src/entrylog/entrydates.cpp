@@ -27,7 +27,7 @@ int readNumber(QStringView text, qsizetype &at, int maxDigits, int &digits)
     return digits == 0 ? -1 : value;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QDate> Parse(QStringView text)
 {
@@ -56,4 +56,4 @@ std::optional<QDate> Parse(QStringView text)
     return date;
 }
 
-} // namespace EntryDates
+}  // namespace EntryDates

@@ -16,4 +16,4 @@ constexpr int FirstYearOfWindow = 1970;
 
 std::optional<QDate> Parse(QStringView text);
 
-} // namespace EntryDates
+}  // namespace EntryDates

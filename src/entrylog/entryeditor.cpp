@@ -45,4 +45,4 @@ QString LineOf(const Boxes &boxes)
     return ComposeRecord(boxes.entryDate, boxes.drawDate, ResultOf(boxes.option), boxes.content);
 }
 
-} // namespace EntryEditor
+}  // namespace EntryEditor

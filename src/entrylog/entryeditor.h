@@ -37,4 +37,4 @@ int OptionOf(QStringView resultField);
 // The line Set stores for the (filled) boxes.
 QString LineOf(const Boxes &boxes);
 
-} // namespace EntryEditor
+}  // namespace EntryEditor

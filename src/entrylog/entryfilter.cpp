@@ -18,7 +18,7 @@ std::optional<ResultCode> resultNamed(QStringView word)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 EntryFilter::EntryFilter(QStringView query, QDate today) : m_today(today)
 {

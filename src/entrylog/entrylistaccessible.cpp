@@ -15,11 +15,9 @@ QAccessibleInterface *listFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-EntryListAccessible::EntryListAccessible(EntryListView *view) : QAccessibleWidget(view, QAccessible::List)
-{
-}
+EntryListAccessible::EntryListAccessible(EntryListView *view) : QAccessibleWidget(view, QAccessible::List) {}
 
 EntryListAccessible::~EntryListAccessible()
 {

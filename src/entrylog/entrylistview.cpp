@@ -153,8 +153,8 @@ void EntryListView::setSelection(const QRect &rect, QItemSelectionModel::Selecti
         first = last;
     if (last < 0)
         last = rowCount() - 1;
-    selectionModel()->select(QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())),
-                             command);
+    selectionModel()->select(
+        QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())), command);
 }
 
 QRegion EntryListView::visualRegionForSelection(const QItemSelection &selection) const

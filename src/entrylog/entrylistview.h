@@ -46,7 +46,7 @@ protected Q_SLOTS:
 private:
     int rowCount() const;
     int rowAt(int y) const;  // -1 outside the rows
-    void rowsChanged();  // the row count changed: scroll range and picture
-    void rowsMoved();    // rows stand for other lines than before: readers are told
-    void rowsScrolled(); // other rows came into sight: readers are told
+    void rowsChanged();      // the row count changed: scroll range and picture
+    void rowsMoved();        // rows stand for other lines than before: readers are told
+    void rowsScrolled();     // other rows came into sight: readers are told
 };

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The in-memory entry log: its lines kept in ascending order of the whole
 // line, compared by UTF-16 code units. That order is total (equal lines are
 // identical) and puts "yy/mm/dd" dates of one century in date order. The

@@ -5,7 +5,10 @@
 // What the entry log says to the user, in message boxes captioned "Talvex".
 namespace EntryLogMessages {
 
-inline QString deleteQuestion() { return QStringLiteral("この項目を削除します。"); }
+inline QString deleteQuestion()
+{
+    return QStringLiteral("この項目を削除します。");
+}
 
 // notice: why, and what becomes of the file (UnreadFileNotice).
 inline QString unreadLog(const QString &notice)
@@ -20,8 +23,7 @@ inline QString saveFailed(const QString &path, const QString &reason)
 
 inline QString saveFailedAskClose(const QString &path, const QString &reason)
 {
-    return saveFailed(path, reason)
-           + QStringLiteral("\n\nOK で保存せずに閉じます。キャンセルでウィンドウに戻ります。");
+    return saveFailed(path, reason) + QStringLiteral("\n\nOK で保存せずに閉じます。キャンセルでウィンドウに戻ります。");
 }
 
 // why: what kept the file from taking the entries read from a CSV file.
@@ -30,4 +32,4 @@ inline QString importNotAdded(const QString &why)
     return QStringLiteral("読み込んだ応募を加えられませんでした。応募データは元のままです。\n") + why;
 }
 
-} // namespace EntryLogMessages
+}  // namespace EntryLogMessages

@@ -3,9 +3,7 @@
 #include "entrylog/llist.h"
 #include "entrylog/setcont.h"
 
-EntryLogWindows::EntryLogWindows(DesktopServices &desktop, QObject *parent) : QObject(parent), m_desktop(desktop)
-{
-}
+EntryLogWindows::EntryLogWindows(DesktopServices &desktop, QObject *parent) : QObject(parent), m_desktop(desktop) {}
 
 // Windows still open end with the program, without their own close handling.
 EntryLogWindows::~EntryLogWindows()
@@ -28,8 +26,7 @@ namespace {
 
 // Keeps slot on window until the window closes: a closed window is on its
 // way out, and the next use creates a new one.
-template <class Form>
-Form *track(QObject *owner, QPointer<Form> &slot, Form *window)
+template<class Form> Form *track(QObject *owner, QPointer<Form> &slot, Form *window)
 {
     slot = window;
     QObject::connect(window, &Form::closed, owner, [&slot, window] {
@@ -39,7 +36,7 @@ Form *track(QObject *owner, QPointer<Form> &slot, Form *window)
     return window;
 }
 
-} // namespace
+}  // namespace
 
 lList &EntryLogWindows::createLog()
 {
@@ -73,10 +70,9 @@ Setcont &EntryLogWindows::editor()
         Setcont *editor = track(this, m_editor, new Setcont(m_desktop));
         // The log window may have been closed meanwhile: a new one is opened,
         // and its list has no line of ours, so the entry is added as new.
-        connect(editor, &Setcont::entrySet, this,
-                [this](const QString &line, const QPersistentModelIndex &replacing) {
-                    TouchLog().StoreEntry(line, replacing);
-                });
+        connect(editor, &Setcont::entrySet, this, [this](const QString &line, const QPersistentModelIndex &replacing) {
+            TouchLog().StoreEntry(line, replacing);
+        });
         editor->Form_Load();
     }
     return *m_editor;

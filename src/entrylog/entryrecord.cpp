@@ -24,7 +24,7 @@ void appendOneLine(QString &out, QStringView field, bool tabsToo)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool IsLineBreak(QChar c)
 {

@@ -37,7 +37,7 @@ int resultRank(QStringView field)
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int CompareOnColumn(QStringView a, QStringView b, EntryColumn column)
 {

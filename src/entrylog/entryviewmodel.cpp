@@ -150,10 +150,8 @@ QVariant EntryViewModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
-    case Qt::AccessibleDescriptionRole:
-        break;
-    default:
-        return QSortFilterProxyModel::data(index, role);
+    case Qt::AccessibleDescriptionRole: break;
+    default: return QSortFilterProxyModel::data(index, role);
     }
     if (!index.isValid() || !IsOverdue(lineAt(mapToSource(index).row()), m_today))
         return {};

@@ -27,8 +27,9 @@
 #include <cmath>
 
 lList::lList(DesktopServices &desktop, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_desktop(desktop), m_twips(desktop.TwipsPerPixel()), m_path(EntryLogPath(desktop))
 {
     SetUpModelessForm(*this, QStringLiteral("lList"), QStringLiteral("応募データベース"),
@@ -59,8 +60,8 @@ void lList::buildControls()
 
     m_shape = new QFrame(m_surface);
     m_shape->setObjectName(QStringLiteral("Shape1"));
-    m_shape->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }")
-                               .arg(shapeBorder().name()));
+    m_shape->setStyleSheet(
+        QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }").arg(shapeBorder().name()));
     m_shape->setGeometry(m_twips.rect(Shape1));
 
     for (const Heading &heading : totalHeadings) {
@@ -357,9 +358,9 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
         RefreshTotals();
         return {};
     }
-    m_desktop.ShowMessage(EntryLogMessages::importNotAdded(
-                              EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), written.error)),
-                          MessageStyle::Exclamation);
+    m_desktop.ShowMessage(
+        EntryLogMessages::importNotAdded(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), written.error)),
+        MessageStyle::Exclamation);
     return {LogTransfer::Failed, written.error};
 }
 
@@ -378,7 +379,8 @@ void lList::saveChange()
 void lList::reportSave(const LogTransfer &saved)
 {
     if (saved.status == LogTransfer::Failed)
-        m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error), MessageStyle::Exclamation);
+        m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error),
+                              MessageStyle::Exclamation);
 }
 
 void lList::SavePending()
@@ -409,11 +411,11 @@ bool lList::Form_Unload()
     const LogTransfer saved = saveAndWait();
     switch (saved.status) {
     case LogTransfer::Failed:
-        return m_desktop.ShowMessage(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
-                                     MessageStyle::OkCancel | MessageStyle::Exclamation)
-               == MessageButton::Ok;
-    default:
-        return true;
+        return m_desktop.ShowMessage(
+                   EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
+                   MessageStyle::OkCancel | MessageStyle::Exclamation)
+            == MessageButton::Ok;
+    default: return true;
     }
 }
 
@@ -462,8 +464,8 @@ int lList::ListIndex() const
 
 void lList::setListIndex(int index)
 {
-    const QModelIndex shown = index < 0 || index >= ListCount() ? QModelIndex()
-                                                                : m_view->mapFromSource(m_model.index(index));
+    const QModelIndex shown
+        = index < 0 || index >= ListCount() ? QModelIndex() : m_view->mapFromSource(m_model.index(index));
     if (!shown.isValid())
         m_list->selectionModel()->clearSelection();
     else
@@ -542,7 +544,7 @@ void lList::Command3_Click()
     const int selected = ListIndex();
     if (selected >= 0
         && m_desktop.ShowMessage(EntryLogMessages::deleteQuestion(), MessageStyle::OkCancel | MessageStyle::Exclamation)
-               == MessageButton::Ok) {
+            == MessageButton::Ok) {
         m_model.removeLine(selected);
         setEditButtonsEnabled(false);
         saveChange();

@@ -153,13 +153,13 @@ private:
     TwipsScale m_twips;
     EntryLogModel m_model;
     QString m_path;
-    bool m_fileUnread = false;  // the file exists but was not read whole
+    bool m_fileUnread = false;     // the file exists but was not read whole
     bool m_fileHoldsList = false;  // the last save wrote the list as it stands
     bool m_savedForExit = false;
-    bool m_loading = false;     // the file is being read: the list is not in yet
-    bool m_saving = false;      // a write of the list is under way
-    bool m_saveAgain = false;   // the list changed since that write began
-    bool m_closing = false;     // failures are told by the close, not as they come
+    bool m_loading = false;    // the file is being read: the list is not in yet
+    bool m_saving = false;     // a write of the list is under way
+    bool m_saveAgain = false;  // the list changed since that write began
+    bool m_closing = false;    // failures are told by the close, not as they come
     SaveResult m_lastSave;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;

@@ -11,11 +11,17 @@ namespace LogLayout {
 
 constexpr double ClientWidth = 7665;
 constexpr double ClientHeight = 3825;
-constexpr double PointSize = 12;         // ＭＳ ゴシック: window, list, totals
-constexpr double SmallPointSize = 9;     // ＭＳ Ｐゴシック: buttons, column headings
+constexpr double PointSize = 12;      // ＭＳ ゴシック: window, list, totals
+constexpr double SmallPointSize = 9;  // ＭＳ Ｐゴシック: buttons, column headings
 
-inline QColor background() { return QColor(255, 255, 224); }
-inline QColor shapeBorder() { return QColor(255, 128, 0); }
+inline QColor background()
+{
+    return QColor(255, 255, 224);
+}
+inline QColor shapeBorder()
+{
+    return QColor(255, 128, 0);
+}
 
 using Box = TwipsRect;
 
@@ -81,4 +87,4 @@ constexpr double FindBarHeight = 450;
 // side, as the design's outer width of 7785 assumes.
 constexpr int StandardFramePixels = 4;
 
-} // namespace LogLayout
+}  // namespace LogLayout

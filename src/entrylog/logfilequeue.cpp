@@ -11,8 +11,7 @@ namespace {
 
 // Runs work on pool and hands its result to the future: what
 // QtConcurrent::run does, with QtCore alone, which every Qt build has.
-template <class T, class Work>
-QFuture<T> runOn(QThreadPool &pool, Work work)
+template<class T, class Work> QFuture<T> runOn(QThreadPool &pool, Work work)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -24,7 +23,7 @@ QFuture<T> runOn(QThreadPool &pool, Work work)
     return future;
 }
 
-} // namespace
+}  // namespace
 
 LogFileQueue::LogFileQueue()
 {

@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-LogTools::LogTools(lList &log, DesktopServices &desktop) : QObject(&log), m_log(log), m_desktop(desktop)
-{
-}
+LogTools::LogTools(lList &log, DesktopServices &desktop) : QObject(&log), m_log(log), m_desktop(desktop) {}
 
 QString LogTools::folder() const
 {
@@ -34,8 +32,9 @@ void LogTools::exportCsv(bool shownOnly)
     m_lastFolder = QFileInfo(path).absolutePath();
     const QStringList lines = shownOnly ? m_log.ShownLines() : m_log.log().lines();
     if (CsvFile::Export(m_desktop, path, lines))
-        m_desktop.ShowMessage(QStringLiteral("%1件を書き出しました。\n%2").arg(lines.size()).arg(QDir::toNativeSeparators(path)),
-                              MessageStyle::Information);
+        m_desktop.ShowMessage(
+            QStringLiteral("%1件を書き出しました。\n%2").arg(lines.size()).arg(QDir::toNativeSeparators(path)),
+            MessageStyle::Information);
 }
 
 void LogTools::importCsv()
@@ -47,8 +46,9 @@ void LogTools::importCsv()
     m_lastFolder = QFileInfo(path).absolutePath();
     const EntryCsv::ReadResult read = CsvFile::Import(path);
     if (!read.error.isEmpty()) {
-        m_desktop.ShowMessage(QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), read.error),
-                              MessageStyle::Exclamation);
+        m_desktop.ShowMessage(
+            QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), read.error),
+            MessageStyle::Exclamation);
         return;
     }
     CsvImportPreview preview(QDir::toNativeSeparators(path), read, &m_log);

@@ -19,7 +19,7 @@ const QColor EntriesColour(150, 180, 215);
 const QColor WinsColour(255, 128, 0);
 const QColor RateColour(190, 0, 0);
 
-} // namespace
+}  // namespace
 
 MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
     : QWidget(&log, Qt::Window), m_log(log), m_desktop(desktop)
@@ -56,8 +56,11 @@ void MonthlyChart::refresh()
     QStringList spoken;
     for (const MonthCount &month : std::as_const(m_months))
         if (month.entries > 0)
-            spoken << QStringLiteral("%1年%2月 応募%3 当選%4").arg(month.month.year()).arg(month.month.month())
-                          .arg(month.entries).arg(month.won);
+            spoken << QStringLiteral("%1年%2月 応募%3 当選%4")
+                          .arg(month.month.year())
+                          .arg(month.month.month())
+                          .arg(month.entries)
+                          .arg(month.won);
     setAccessibleDescription(spoken.isEmpty() ? QStringLiteral("この3年間の応募はありません") : spoken.join(u'、'));
     update();
 }
@@ -104,9 +107,18 @@ void MonthlyChart::paintEvent(QPaintEvent *)
     // A round top for the count axis: 1, 2 or 5 times a power of ten.
     qsizetype top = 1;
     for (qsizetype step = 1;; step *= 10) {
-        if (most <= step) { top = step; break; }
-        if (most <= 2 * step) { top = 2 * step; break; }
-        if (most <= 5 * step) { top = 5 * step; break; }
+        if (most <= step) {
+            top = step;
+            break;
+        }
+        if (most <= 2 * step) {
+            top = 2 * step;
+            break;
+        }
+        if (most <= 5 * step) {
+            top = 5 * step;
+            break;
+        }
     }
 
     // Steps of whole entries: 1, 2 or 5 times a power of ten in 1, 2, 4 or 5 steps.
@@ -138,9 +150,9 @@ void MonthlyChart::paintEvent(QPaintEvent *)
         const auto heightOf = [&](qsizetype n) { return double(plot.height()) * double(n) / double(top); };
         painter.fillRect(QRectF(left, plot.bottom() - heightOf(month.entries), barWidth, heightOf(month.entries)),
                          EntriesColour);
-        painter.fillRect(QRectF(left + barWidth / 4, plot.bottom() - heightOf(month.won), barWidth / 2,
-                                heightOf(month.won)),
-                         WinsColour);
+        painter.fillRect(
+            QRectF(left + barWidth / 4, plot.bottom() - heightOf(month.won), barWidth / 2, heightOf(month.won)),
+            WinsColour);
         if (month.won + month.lost > 0) {
             const QPointF point(plot.left() + slot * (i + 0.5),
                                 plot.bottom() - plot.height() * WinRate(month.won, month.lost) / 100.0);

@@ -10,7 +10,7 @@ int monthNumber(QDate date)
     return date.year() * 12 + date.month() - 1;
 }
 
-} // namespace
+}  // namespace
 
 QList<MonthCount> CountByMonth(const QStringList &lines, QDate first, QDate last)
 {

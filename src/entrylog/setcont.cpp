@@ -18,11 +18,12 @@
 #include <limits>
 
 Setcont::Setcont(DesktopServices &desktop, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop),
+      m_twips(desktop.TwipsPerPixel())
 {
     SetUpModelessForm(*this, QStringLiteral("Setcont"), QStringLiteral("応募データ設定"),
-                      Fonts::font(Fonts::proportionalGothic(), EditorLayout::FormPointSize), EditorLayout::background());
+                      Fonts::font(Fonts::proportionalGothic(), EditorLayout::FormPointSize),
+                      EditorLayout::background());
 
     buildControls();
     setTabOrder();

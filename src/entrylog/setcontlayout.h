@@ -11,10 +11,13 @@ namespace EditorLayout {
 
 constexpr double ClientWidth = 5160;
 constexpr double ClientHeight = 2835;
-constexpr double PointSize = 12;       // ＭＳ ゴシック: labels and options
-constexpr double FormPointSize = 9;    // ＭＳ Ｐゴシック: the rest
+constexpr double PointSize = 12;     // ＭＳ ゴシック: labels and options
+constexpr double FormPointSize = 9;  // ＭＳ Ｐゴシック: the rest
 
-inline QColor background() { return QColor(255, 224, 192); }
+inline QColor background()
+{
+    return QColor(255, 224, 192);
+}
 
 using Box = TwipsRect;
 
@@ -43,4 +46,4 @@ inline constexpr std::array<Caption, 3> options{{
 constexpr Caption Command1{u"中止", {1050, 2205, 1275, 435}};  // Cancel
 constexpr Caption Command2{u"設定", {2835, 2205, 1275, 435}};  // Set
 
-} // namespace EditorLayout
+}  // namespace EditorLayout

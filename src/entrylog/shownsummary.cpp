@@ -17,4 +17,4 @@ QString overdue(qsizetype overdue)
     return QStringLiteral("期限切れ%1件").arg(overdue);
 }
 
-} // namespace ShownSummary
+}  // namespace ShownSummary

@@ -11,4 +11,4 @@ namespace ShownSummary {
 QString shown(const EntryTotals &shown);
 QString overdue(qsizetype overdue);
 
-} // namespace ShownSummary
+}  // namespace ShownSummary

@@ -19,4 +19,4 @@ std::optional<Outcome> Apply(QSizeF outer, bool minimized)
     return outcome;
 }
 
-} // namespace LogSizeRule
+}  // namespace LogSizeRule

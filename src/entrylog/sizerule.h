@@ -22,4 +22,4 @@ struct Outcome {
 // Nothing while the window is minimized.
 std::optional<Outcome> Apply(QSizeF outer, bool minimized);
 
-} // namespace LogSizeRule
+}  // namespace LogSizeRule

@@ -3,9 +3,7 @@
 #include "help/helps.h"
 #include "help/versiontext.h"
 
-HelpMenu::HelpMenu(DesktopServices &desktop) : m_desktop(desktop)
-{
-}
+HelpMenu::HelpMenu(DesktopServices &desktop) : m_desktop(desktop) {}
 
 HelpMenu::~HelpMenu()
 {

@@ -14,8 +14,8 @@
 helps::helps(DesktopServices &desktop, QWidget *parent)
     // No control box and no minimize or maximize button: the window closes
     // only through its button. The border stays sizable.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_desktop(desktop), m_twips(desktop.TwipsPerPixel())
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop),
+      m_twips(desktop.TwipsPerPixel())
 {
     SetUpModelessForm(*this, QStringLiteral("helps"), QStringLiteral("Talvexについて"),
                       Fonts::font(Fonts::gothic(), HelpLayout::FontPoints), HelpLayout::background());

@@ -12,4 +12,4 @@ QStringList lines();
 // The whole text as the help window holds it: every line followed by CR LF.
 QString text();
 
-} // namespace HelpText
+}  // namespace HelpText

@@ -17,4 +17,4 @@ inline int fromQt(Qt::CheckState state)
 {
     return state == Qt::Checked ? Ticked : state == Qt::PartiallyChecked ? Greyed : Clear;
 }
-} // namespace CheckState
+}  // namespace CheckState

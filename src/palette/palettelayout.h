@@ -15,7 +15,10 @@ constexpr double ClientHeight = 6375;
 constexpr double WindowTop = 500;
 constexpr double RowHeight = 270;
 
-inline QColor background() { return QColor(224, 224, 224); }
+inline QColor background()
+{
+    return QColor(224, 224, 224);
+}
 
 struct RowDesign {
     double left, top, width;
@@ -47,9 +50,8 @@ inline constexpr std::array<RowDesign, 18> rows{{
 // Which detail each row holds, as a screen reader tells it beside the row's
 // text.
 inline constexpr std::array<const char16_t *, 18> rowDetails{
-    u"フリガナ", u"ふりがな", u"氏名",     u"性別",     u"性別",     u"年齢",
-    u"性別",     u"住所",     u"電話番号", u"FAX番号",  u"E-mail",   u"URL",
-    u"その他１", u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
+    u"フリガナ", u"ふりがな", u"氏名", u"性別",     u"性別",     u"年齢",     u"性別",     u"住所",     u"電話番号",
+    u"FAX番号",  u"E-mail",   u"URL",  u"その他１", u"その他２", u"その他３", u"その他４", u"その他５", u"その他６",
 };
 
 struct AddressPartDesign {
@@ -79,4 +81,4 @@ inline constexpr BoxDesign picture1{735, 6510, 540, 540};
 
 constexpr int TimerIntervalMs = 300;
 
-} // namespace PaletteLayout
+}  // namespace PaletteLayout

@@ -22,7 +22,7 @@ constexpr int Email = 10;
 constexpr int Url = 11;
 constexpr int Other1 = 12;
 constexpr int Count = 18;
-} // namespace PaletteRow
+}  // namespace PaletteRow
 
 // The six address check boxes, by index.
 namespace AddressPart {
@@ -33,8 +33,7 @@ constexpr int Line1 = 3;
 constexpr int Line2 = 4;
 constexpr int PostalMark = 5;
 constexpr int Count = 6;
-} // namespace AddressPart
-
+}  // namespace AddressPart
 
 // The palette as the logic sees it: captions, selection and address-part
 // states by index, so that the routines run without widgets.

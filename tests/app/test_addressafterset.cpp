@@ -57,15 +57,15 @@ struct ProgramWithDialogOpen {
     }
 };
 
-} // namespace
+}  // namespace
 
 void TestAddressAfterSet::setShowsTheNewPartsAndKeepsTheNameRowSelected()
 {
     ProgramWithDialogOpen running(AddressPart::PostalMark);
-    typeIntoField(4, QStringLiteral("060-0001"));  // postal code
+    typeIntoField(4, QStringLiteral("060-0001"));      // postal code
     typeIntoField(6, QStringLiteral("札幌市中央区"));  // city
-    typeIntoField(5, QStringLiteral("北海道"));  // prefecture: not ticked
-    press("Command1");  // Set
+    typeIntoField(5, QStringLiteral("北海道"));        // prefecture: not ticked
+    press("Command1");                                 // Set
 
     QCOMPARE(running.palette->rowCaption(PaletteRow::Address),
              QStringLiteral("〒060-0001札幌市中央区千代田１－１サンプルビル１０１号"));

@@ -20,7 +20,7 @@ void TestAddressLine::compose_data()
 {
     QTest::addColumn<States>("states");  // by part: code, prefecture, city, line 1, line 2, mark
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("selected");    // the palette had row 2 selected
+    QTest::addColumn<int>("selected");  // the palette had row 2 selected
 
     QTest::newRow("no box ticked") << States{0, 0, 0, 0, 0, 0} << QString() << 2;
     QTest::newRow("only the mark") << States{0, 0, 0, 0, 0, 1} << u"〒"_qs << 2;

@@ -24,12 +24,12 @@ QStringList program(const QStringList &arguments)
 {
     return QStringList{QStringLiteral("talvex")} + arguments;
 }
-} // namespace
+}  // namespace
 
 void TestCommandLine::parse_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");  // -1: the program runs
+    QTest::addColumn<int>("exitCode");    // -1: the program runs
     QTest::addColumn<QString>("output");  // what stdout starts with
     QTest::addColumn<QString>("error");   // what stderr names (the usage follows)
 
@@ -99,8 +99,8 @@ void TestCommandLine::dataFolderIsMadeAbsolute()
 {
     QFETCH(QString, given);
     QFETCH(QString, folder);
-    const QStringList arguments = given.startsWith(u'=') ? QStringList{"--data-dir" + given}
-                                                         : QStringList{"--data-dir", given};
+    const QStringList arguments
+        = given.startsWith(u'=') ? QStringList{"--data-dir" + given} : QStringList{"--data-dir", given};
     const CommandLine line = ParseCommandLine(program(arguments));
     QVERIFY(!line.exitCode);
     QCOMPARE(line.dataFolder, folder);
@@ -117,8 +117,8 @@ void TestCommandLine::programEndsWithoutAWindow_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString() << "--bogus";
     // Named as the system writes paths: on Windows with the drive and backslashes.
     const QString drive = QDir::currentPath().section(u'/', 0, 0);
-    QTest::newRow("data folder that cannot be made") << QStringList{"--data-dir", "/proc/talvex-data"} << 1
-                                                     << QString() << QDir::toNativeSeparators(drive + "/proc/talvex-data");
+    QTest::newRow("data folder that cannot be made") << QStringList{"--data-dir", "/proc/talvex-data"} << 1 << QString()
+                                                     << QDir::toNativeSeparators(drive + "/proc/talvex-data");
 }
 
 // The built program, with no display to open a window on: a run that tried

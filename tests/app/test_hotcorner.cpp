@@ -40,8 +40,7 @@ void TestHotCorner::hit_data()
     QTest::newRow("all four clear") << xga << tpp << none << QPoint(1023, 767) << false;
     QTest::newRow("greyed counts as clear") << xga << tpp << HotCorners{2, 2, 2, 2} << QPoint(1023, 0) << false;
     QTest::newRow("1920x1080 bottom-right") << QSize(1920, 1080) << tpp << all << QPoint(1919, 1079) << true;
-    QTest::newRow("1920x1080, the 1024x768 corner")
-        << QSize(1920, 1080) << tpp << all << QPoint(1023, 767) << false;
+    QTest::newRow("1920x1080, the 1024x768 corner") << QSize(1920, 1080) << tpp << all << QPoint(1023, 767) << false;
     // At 144 dpi: 10 twips per pixel, the same pixels.
     QTest::newRow("144 dpi bottom-right") << QSize(1280, 800) << QPointF(10, 10) << all << QPoint(1279, 799) << true;
 }

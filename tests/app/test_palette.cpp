@@ -138,9 +138,14 @@ void TestPalette::rowsAndPartsAsDesigned()
 
 void TestPalette::menus()
 {
-    struct Item { const char *name; QString caption; };
-    const QList<Item> items{{"setconts", u"内容変更..."_qs}, {"dbset", u"データベース..."_qs},
-                            {"allQuit", u"終了(&Q)"_qs},   {"help", u"ヘルプ(&H)"_qs},
+    struct Item {
+        const char *name;
+        QString caption;
+    };
+    const QList<Item> items{{"setconts", u"内容変更..."_qs},
+                            {"dbset", u"データベース..."_qs},
+                            {"allQuit", u"終了(&Q)"_qs},
+                            {"help", u"ヘルプ(&H)"_qs},
                             {"Ver", u"バージョン情報"_qs}};
     for (const Item &item : items) {
         auto *action = m_palette->findChild<QAction *>(QString::fromLatin1(item.name));
@@ -301,10 +306,10 @@ void TestPalette::rowsAreOptionButtonsToScreenReaders()
     m_palette->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
     // Which detail each row holds.
-    const QStringList details{u"フリガナ"_qs, u"ふりがな"_qs, u"氏名"_qs, u"性別"_qs, u"性別"_qs, u"年齢"_qs,
-                              u"性別"_qs, u"住所"_qs, u"電話番号"_qs, u"FAX番号"_qs, u"E-mail"_qs, u"URL"_qs,
-                              u"その他１"_qs, u"その他２"_qs, u"その他３"_qs, u"その他４"_qs, u"その他５"_qs,
-                              u"その他６"_qs};
+    const QStringList details{u"フリガナ"_qs, u"ふりがな"_qs, u"氏名"_qs,     u"性別"_qs,     u"性別"_qs,
+                              u"年齢"_qs,     u"性別"_qs,     u"住所"_qs,     u"電話番号"_qs, u"FAX番号"_qs,
+                              u"E-mail"_qs,   u"URL"_qs,      u"その他１"_qs, u"その他２"_qs, u"その他３"_qs,
+                              u"その他４"_qs, u"その他５"_qs, u"その他６"_qs};
     const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
     QCOMPARE(rows.size(), 18);
     for (int i = 0; i < 18; ++i) {
@@ -358,7 +363,7 @@ void TestPalette::cutOffRowsShowTheirWholeTextInATooltip()
         return shown.toPlainText();
     };
     QCOMPARE(tooltipOver(rows[11]), longText);
-    QCOMPARE(tooltipOver(rows[12]), markup);  // shown as typed, not as markup
+    QCOMPARE(tooltipOver(rows[12]), markup);    // shown as typed, not as markup
     QCOMPARE(tooltipOver(rows[8]), QString());  // "123-456-7890" fits
     QCOMPARE(tooltipOver(rows[3]), QString());  // "男"
     QToolTip::hideText();

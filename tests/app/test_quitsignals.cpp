@@ -33,8 +33,7 @@ QWidget *topLevel(const char *name)
     return nullptr;
 }
 
-template <class Control>
-Control *child(QWidget *window, const char *name, int index = 0)
+template<class Control> Control *child(QWidget *window, const char *name, int index = 0)
 {
     return window->findChildren<Control *>(QString::fromLatin1(name)).value(index);
 }
@@ -57,10 +56,11 @@ void driveTheWindows(QWidget *palette)
     fflush(stdout);
     // The menu's own exit, for comparison, with the same windows open.
     if (qgetenv(DriveChild) == "menu")
-        QTimer::singleShot(0, palette, [palette] { palette->findChild<QAction *>(QStringLiteral("allQuit"))->trigger(); });
+        QTimer::singleShot(0, palette,
+                           [palette] { palette->findChild<QAction *>(QStringLiteral("allQuit"))->trigger(); });
 }
 
-} // namespace
+}  // namespace
 
 class TestQuitSignals : public QObject {
     Q_OBJECT
@@ -88,7 +88,8 @@ void TestQuitSignals::signalEndsTheProgramWithEverythingSaved()
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(DriveChild), signalNumber ? QStringLiteral("signal") : QStringLiteral("menu"));
+    environment.insert(QString::fromLatin1(DriveChild),
+                       signalNumber ? QStringLiteral("signal") : QStringLiteral("menu"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), perUser.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 class TestRowDrag : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -94,8 +93,7 @@ void TestRowDrag::releaseBand_data()
     QTest::newRow("left of the window") << PaletteRow::Name << -15.f << 0.f << true;
     QTest::newRow("at the outer width: the edge") << PaletteRow::Name << outerWidth << 0.f << false;
     QTest::newRow("right of the window") << PaletteRow::Name << outerWidth + 15.f << 0.f << true;
-    QTest::newRow("from a row that does not start at the left")
-        << PaletteRow::Female << -700.f << 0.f << true;
+    QTest::newRow("from a row that does not start at the left") << PaletteRow::Female << -700.f << 0.f << true;
 }
 
 void TestRowDrag::releaseBand()

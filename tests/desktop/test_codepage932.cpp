@@ -54,7 +54,8 @@ void TestCodePage932::refusesWhatItCannotHold()
 void TestCodePage932::invalidBytesDecodeWithoutLoss()
 {
     // A lone lead byte and a byte no table uses: the rest still reads.
-    const QString text = CodePage932::decode(QByteArray("ok\x81 x\xff" "end"));
+    const QString text = CodePage932::decode(QByteArray("ok\x81 x\xff"
+                                                        "end"));
     QVERIFY(text.startsWith(u"ok"));
     QVERIFY(text.endsWith(u"end"));
     QVERIFY(text.contains(QChar::ReplacementCharacter));
@@ -63,7 +64,12 @@ void TestCodePage932::invalidBytesDecodeWithoutLoss()
     // SUB byte stays SUB beside invalid bytes.
     QCOMPARE(CodePage932::decode(QByteArray("\x1a\x1c\x7f")), QStringLiteral("\x1a\x1c\x7f"));
     QCOMPARE(CodePage932::encode(QStringLiteral("\x1a\x1c\x7f")), QByteArray("\x1a\x1c\x7f"));
-    QCOMPARE(CodePage932::decode(QByteArray("a\x1a" "b\xff" "c\x1a")), QStringLiteral("a\x1a" "b\uFFFD" "c\x1a"));
+    QCOMPARE(CodePage932::decode(QByteArray("a\x1a"
+                                            "b\xff"
+                                            "c\x1a")),
+             QStringLiteral("a\x1a"
+                            "b\uFFFD"
+                            "c\x1a"));
 }
 
 void TestCodePage932::readsEveryLineEnding()

@@ -54,7 +54,7 @@ void makeInstalledPrefix(const QString &prefix)
     QDir().mkpath(prefix + QStringLiteral("/share/talvex"));
     QVERIFY(writeBytes(prefix + QStringLiteral("/share/talvex/installed-copy"), "installed\n"));
 }
-} // namespace
+}  // namespace
 
 void TestDataFolder::cleanup()
 {
@@ -195,8 +195,8 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
             QCOMPARE(readBytes(perUserFolder() + u'/' + name), bytes[name]);
             QCOMPARE(readBytes(bin + u'/' + name), bytes[name]);
             // Personal details: no one but the owner reads the copy.
-            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                              | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                | QFile::WriteOther | QFile::ExeOther;
             QCOMPARE(QFile::permissions(perUserFolder() + u'/' + name) & others, QFile::Permissions());
         }
     }
@@ -205,8 +205,8 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
     QCOMPARE(messages.size(), 1);
     const QString text = messages[0].text;
     QCOMPARE(messages[0].number, MessageStyle::Ok | MessageStyle::Information);
-    for (const QString &part : beside + QStringList{reason, QDir::toNativeSeparators(bin),
-                                                    QDir::toNativeSeparators(perUserFolder())})
+    for (const QString &part :
+         beside + QStringList{reason, QDir::toNativeSeparators(bin), QDir::toNativeSeparators(perUserFolder())})
         QVERIFY2(text.contains(part), qPrintable(part + u'\n' + text));
 
     // Said once: later looks find the copies and say nothing.

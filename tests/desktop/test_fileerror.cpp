@@ -41,7 +41,7 @@ void checkJapanese(const QString &message, const QString &path)
     QVERIFY2(!rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(message));
 }
 
-} // namespace
+}  // namespace
 
 void TestFileError::systemErrorsReadAsJapanese_data()
 {
@@ -49,19 +49,20 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::addColumn<QString>("says");
 #ifdef Q_OS_WIN
     // The system's error codes there are Windows' own.
-    QTest::newRow("ERROR_PATH_NOT_FOUND: no such folder") << int(ERROR_PATH_NOT_FOUND) << QStringLiteral("見つかりません");
+    QTest::newRow("ERROR_PATH_NOT_FOUND: no such folder")
+        << int(ERROR_PATH_NOT_FOUND) << QStringLiteral("見つかりません");
     QTest::newRow("ERROR_INVALID_DRIVE: no such drive") << int(ERROR_INVALID_DRIVE) << QStringLiteral("見つかりません");
     QTest::newRow("ERROR_ACCESS_DENIED: permission") << int(ERROR_ACCESS_DENIED) << QStringLiteral("権限がありません");
-    QTest::newRow("ERROR_SHARING_VIOLATION: held open by another program") << int(ERROR_SHARING_VIOLATION)
-                                                                           << QStringLiteral("権限がありません");
+    QTest::newRow("ERROR_SHARING_VIOLATION: held open by another program")
+        << int(ERROR_SHARING_VIOLATION) << QStringLiteral("権限がありません");
     QTest::newRow("ERROR_DISK_FULL: disk full") << int(ERROR_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
-    QTest::newRow("ERROR_HANDLE_DISK_FULL: disk full") << int(ERROR_HANDLE_DISK_FULL)
-                                                       << QStringLiteral("ディスクがいっぱい");
+    QTest::newRow("ERROR_HANDLE_DISK_FULL: disk full")
+        << int(ERROR_HANDLE_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("ERROR_WRITE_PROTECT: write-protected") << int(ERROR_WRITE_PROTECT) << QStringLiteral("読み取り専用");
     QTest::newRow("ERROR_FILE_TOO_LARGE: too large") << int(ERROR_FILE_TOO_LARGE) << QStringLiteral("大きすぎ");
     QTest::newRow("ERROR_IO_DEVICE: I/O error") << int(ERROR_IO_DEVICE) << QStringLiteral("入出力エラー");
-    QTest::newRow("anything else keeps its number") << int(ERROR_NOT_SUPPORTED)
-                                                    << QStringLiteral("エラー番号 %1").arg(int(ERROR_NOT_SUPPORTED));
+    QTest::newRow("anything else keeps its number")
+        << int(ERROR_NOT_SUPPORTED) << QStringLiteral("エラー番号 %1").arg(int(ERROR_NOT_SUPPORTED));
 #else
     QTest::newRow("ENOENT: no such folder") << ENOENT << QStringLiteral("見つかりません");
     QTest::newRow("ENOTDIR: a file where a folder should be") << ENOTDIR << QStringLiteral("見つかりません");
@@ -122,8 +123,8 @@ void TestFileError::failuresMetForRealAreNamed()
         if (!InjectedFailure::available())
             QSKIP("the failure shim is not preloaded");
         failure = situation == u"disk full"
-                      ? std::make_unique<InjectedFailure>(QStringLiteral("write"), ENOSPC, dir.path())
-                      : std::make_unique<InjectedFailure>(QStringLiteral("rename"), EROFS, dir.path());
+            ? std::make_unique<InjectedFailure>(QStringLiteral("write"), ENOSPC, dir.path())
+            : std::make_unique<InjectedFailure>(QStringLiteral("rename"), EROFS, dir.path());
     }
 
     const SaveResult saved = SaveTextFile(path, {QStringLiteral("一行")});

@@ -95,7 +95,8 @@ void TestFonts::fontConfigurations()
 #else
     env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
 #endif
-    env.insert(QStringLiteral("TALVEX_TEST_FONTS_EXPECT_JAPANESE"), japanese ? QStringLiteral("1") : QStringLiteral("0"));
+    env.insert(QStringLiteral("TALVEX_TEST_FONTS_EXPECT_JAPANESE"),
+               japanese ? QStringLiteral("1") : QStringLiteral("0"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     // The report goes to a file: on Windows a test's console output may not reach the pipe.

@@ -23,12 +23,15 @@ void waitIntervals(int n)
 {
     QTest::qWait(n * Interval);
 }
-} // namespace
+}  // namespace
 
 void TestPointerPacer::sleepsUntilTheFirstMove()
 {
     int ticks = 0;
-    PointerPacer pacer(Interval, [&] { ++ticks; return false; });
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        return false;
+    });
     waitIntervals(5);
     QCOMPARE(ticks, 0);
     QVERIFY(pacer.isAsleep());
@@ -37,7 +40,10 @@ void TestPointerPacer::sleepsUntilTheFirstMove()
 void TestPointerPacer::aMoveTicksAtOnceThenSleepsAtRest()
 {
     int ticks = 0;
-    PointerPacer pacer(Interval, [&] { ++ticks; return false; });
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        return false;
+    });
     pacer.pointerMoved();
     QCOMPARE(ticks, 1);  // at once, not an interval later
     QVERIFY(!pacer.isAsleep());
@@ -53,11 +59,14 @@ void TestPointerPacer::aMoveTicksAtOnceThenSleepsAtRest()
 void TestPointerPacer::movesWhileAwakeWaitForTheNextInterval()
 {
     int ticks = 0;
-    PointerPacer pacer(Interval, [&] { ++ticks; return false; });
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        return false;
+    });
     pacer.pointerMoved();
     pacer.pointerMoved();
     pacer.pointerMoved();
-    QCOMPARE(ticks, 1);  // a burst of moves is one tick now...
+    QCOMPARE(ticks, 1);      // a burst of moves is one tick now...
     QTRY_COMPARE(ticks, 2);  // ...and one at the next interval
     QTRY_VERIFY(pacer.isAsleep());
     QCOMPARE(ticks, 2);
@@ -67,7 +76,10 @@ void TestPointerPacer::goesOnAtRestWhileTheTickAsks()
 {
     int ticks = 0;
     bool onCorner = true;
-    PointerPacer pacer(Interval, [&] { ++ticks; return onCorner; });
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        return onCorner;
+    });
     pacer.pointerMoved();
     QTRY_VERIFY(ticks >= 4);  // no moves, yet it goes on
     QVERIFY(!pacer.isAsleep());
@@ -81,7 +93,10 @@ void TestPointerPacer::goesOnAtRestWhileTheTickAsks()
 void TestPointerPacer::tickForeverNeedsNoMoves()
 {
     int ticks = 0;
-    PointerPacer pacer(Interval, [&] { ++ticks; return false; });
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        return false;
+    });
     pacer.tickForever();
     QTRY_VERIFY(ticks >= 4);
     QVERIFY(!pacer.isAsleep());

@@ -30,8 +30,9 @@ void TestQtTranslation::textBoxMenuIsJapanese()
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             texts << action->text().section(u'\t', 0, 0);
-    QCOMPARE(texts, (QStringList{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "削除",
-                                 "すべてを選択"}));
+    QCOMPARE(texts,
+             (QStringList{"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "削除",
+                          "すべてを選択"}));
 }
 
 void TestQtTranslation::standardButtonsAreJapanese()

@@ -30,14 +30,15 @@ void TestScreenPixels::fromDevice_data()
     QTest::newRow("2x two pixels in") << zero << 2.0 << QSize(640, 512) << QPoint(1277, 2) << QPoint(638, 1);
     QTest::newRow("2x middle of the top edge") << zero << 2.0 << QSize(640, 512) << QPoint(639, 0) << QPoint(319, 0);
     // 1280 x 1024 at 1.5x: 853.3 x 682.7, which Qt makes 853 x 683.
-    QTest::newRow("1.5x bottom-right corner") << zero << 1.5 << QSize(853, 683) << QPoint(1279, 1023) << QPoint(852, 682);
+    QTest::newRow("1.5x bottom-right corner")
+        << zero << 1.5 << QSize(853, 683) << QPoint(1279, 1023) << QPoint(852, 682);
     QTest::newRow("1.5x two pixels in") << zero << 1.5 << QSize(853, 683) << QPoint(1277, 1021) << QPoint(851, 680);
     QTest::newRow("1.5x top-left") << zero << 1.5 << QSize(853, 683) << QPoint(1, 1) << QPoint(0, 0);
     // A second screen right of a 1280 wide one: 1920 x 1080 at 2x.
-    QTest::newRow("second screen's top-right") << QPoint(1280, 0) << 2.0 << QSize(960, 540) << QPoint(3199, 0)
-                                               << QPoint(2239, 0);
-    QTest::newRow("second screen's top-left") << QPoint(1280, 0) << 2.0 << QSize(960, 540) << QPoint(1280, 0)
-                                              << QPoint(1280, 0);
+    QTest::newRow("second screen's top-right")
+        << QPoint(1280, 0) << 2.0 << QSize(960, 540) << QPoint(3199, 0) << QPoint(2239, 0);
+    QTest::newRow("second screen's top-left")
+        << QPoint(1280, 0) << 2.0 << QSize(960, 540) << QPoint(1280, 0) << QPoint(1280, 0);
 }
 
 void TestScreenPixels::fromDevice()

@@ -247,7 +247,8 @@ void TestTextFile::cutOffFileIsNotReadWhole_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("lead byte at the very end") << QByteArray("\x88\xea\r\nabc\x88") << QStringList{u"一"_qs, u"abc\u3013"_qs};
+    QTest::newRow("lead byte at the very end")
+        << QByteArray("\x88\xea\r\nabc\x88") << QStringList{u"一"_qs, u"abc\u3013"_qs};
     QTest::newRow("lead byte alone") << QByteArray("\x81") << QStringList{u"\u3013"_qs};
     QTest::newRow("lead byte before the last break") << QByteArray("abc\x88\r\n") << QStringList{u"abc\u3013"_qs};
 }
@@ -321,7 +322,7 @@ void TestTextFile::setAsideNeverReplacesAnEarlierOne()
 
     // Taken by something that is no earlier set-aside at all: left alone too.
     const QString third = path() + QStringLiteral(".unreadable-")
-                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFileInfo::exists(third))
         QVERIFY(writeBytes(third, "unrelated"));
     QVERIFY(writeBytes(path(), "third\x81"));

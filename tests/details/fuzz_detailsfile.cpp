@@ -39,14 +39,15 @@ void check(bool ok, const char *what)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     app = new QCoreApplication(*argc, *argv);
     // A memory file system where there is one: the target writes every input.
     const std::filesystem::path shm("/dev/shm");
-    const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    const std::filesystem::path base
+        = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     work = base / ("fuzz-details-" + std::to_string(getpid()));
     std::filesystem::create_directories(work / "read");
     std::filesystem::create_directories(work / "save");

@@ -27,10 +27,29 @@ QByteArray crlfLines(const QList<QByteArray> &lines)
 }
 
 // The 23 lines of the fixture made by iconv, as text.
-const QStringList FixtureLines{
-    "ヤマダ　タロウ", "やまだ　たろう", "山田　髙太郎", "35", "100－0001", "東京都", "千代田区", "１丁目２番～３番",
-    " ㈱サンプル, \"第１\"ビル ", "03-1234-5678", "", "taro@example.com", "http://www.example.com/~taro",
-    "∥￠￡￢", "①Ⅰ", "ﾊﾝｶｸ", "a,b,\"c\"", "  ", "", "0", "0", "1", "1"};
+const QStringList FixtureLines{"ヤマダ　タロウ",
+                               "やまだ　たろう",
+                               "山田　髙太郎",
+                               "35",
+                               "100－0001",
+                               "東京都",
+                               "千代田区",
+                               "１丁目２番～３番",
+                               " ㈱サンプル, \"第１\"ビル ",
+                               "03-1234-5678",
+                               "",
+                               "taro@example.com",
+                               "http://www.example.com/~taro",
+                               "∥￠￡￢",
+                               "①Ⅰ",
+                               "ﾊﾝｶｸ",
+                               "a,b,\"c\"",
+                               "  ",
+                               "",
+                               "0",
+                               "0",
+                               "1",
+                               "1"};
 
 struct Setup {
     QTemporaryDir dir;
@@ -55,7 +74,7 @@ QStringList fieldsOf(const PersonalDetails &details)
     return QStringList(details.fields.begin(), details.fields.end());
 }
 
-} // namespace
+}  // namespace
 
 class TestDetailsFile : public QObject {
     Q_OBJECT
@@ -121,8 +140,7 @@ void TestDetailsFile::roundTrip_data()
     QTest::newRow("commas") << QStringLiteral("a,b,,c,") << QList<int>{1, 0, 0, 0};
     QTest::newRow("double quotes") << QStringLiteral("\"q\" \"\"") << QList<int>{0, 1, 0, 1};
     QTest::newRow("empty") << QString() << QList<int>{1, 1, 1, 1};
-    QTest::newRow("code page 932 specials")
-        << QStringLiteral("－～∥￠￡￢①Ⅰ㈱髙　") << QList<int>{0, 0, 0, 0};
+    QTest::newRow("code page 932 specials") << QStringLiteral("－～∥￠￡￢①Ⅰ㈱髙　") << QList<int>{0, 0, 0, 0};
     QTest::newRow("half-width katakana and ASCII") << QStringLiteral("ﾔﾏﾀﾞ ~\\|") << QList<int>{2, 0, 1, 0};
 }
 
@@ -190,14 +208,16 @@ void TestDetailsFile::shortFileLoadsWhatItHas()
     Setup s;
     QList<QByteArray> content;
     for (int i = 0; i < lines; ++i)
-        content << (i < PersonalDetails::FieldCount ? QByteArray("line") + QByteArray::number(i) : QByteArray(i < 21 ? "1" : "0"));
+        content << (i < PersonalDetails::FieldCount ? QByteArray("line") + QByteArray::number(i)
+                                                    : QByteArray(i < 21 ? "1" : "0"));
     QVERIFY(writeBytes(s.file(), crlfLines(content)));
 
     DetailsStartUp(s.details, s.palette, s.desktop);
     const QStringList design = fieldsOnPalette(MemoryPalette());
     for (int i = 0; i < PersonalDetails::FieldCount; ++i)
         QCOMPARE(s.details.fields[i], i < lines ? QStringLiteral("line%1").arg(i) : design[i]);
-    QCOMPARE(s.details.hotCorners.valuesInOrder(), (HotCorners{flags[0], flags[1], flags[2], flags[3]}.valuesInOrder()));
+    QCOMPARE(s.details.hotCorners.valuesInOrder(),
+             (HotCorners{flags[0], flags[1], flags[2], flags[3]}.valuesInOrder()));
     // Nothing of a short file reaches the palette.
     QCOMPARE(fieldsOnPalette(s.palette), design);
     QCOMPARE(s.palette.selected, int(PaletteRow::Name));
@@ -210,7 +230,12 @@ void TestDetailsFile::flagLinesAsTheUserMayWriteThem()
     QList<QByteArray> content;
     for (int i = 0; i < PersonalDetails::FieldCount; ++i)
         content << "f";
-    content << " 1 " << "" << "\t0\t" << "1x" << "1" << "anything after line 23";
+    content << " 1 "
+            << ""
+            << "\t0\t"
+            << "1x"
+            << "1"
+            << "anything after line 23";
     QVERIFY(writeBytes(s.file(), crlfLines(content).replace("\r\n\t0", "\n\t0")));  // a lone LF ends a line too
 
     QVERIFY(s.transfer(DetailsFile::Load));
@@ -336,14 +361,15 @@ void TestDetailsFile::brokenFilesLoadWhatCanBeRead_data()
 
     QTest::newRow("invalid code page 932")
         << crlfLines(QList<QByteArray>{"ok\x81"} + rest) << true << QStringLiteral("ok\u3013");
-    QTest::newRow("a byte no table uses") << crlfLines(QList<QByteArray>{"\xff" "end"} + rest) << true
-                                          << QStringLiteral("\u3013end");
+    QTest::newRow("a byte no table uses") << crlfLines(QList<QByteArray>{"\xff"
+                                                                         "end"}
+                                                       + rest)
+                                          << true << QStringLiteral("\u3013end");
     QTest::newRow("NUL bytes") << crlfLines(QList<QByteArray>{QByteArray("a\0b", 3)} + rest) << true
                                << QString::fromUtf16(u"a\0b", 3);
     QTest::newRow("a line of 4 MB") << crlfLines(QList<QByteArray>{QByteArray(4 << 20, 'a')} + rest) << true
                                     << QString(4 << 20, u'a');
-    QTest::newRow("binary, no line break")
-        << QByteArray("\x89PNG\x1a\x00\xff\xfe\x81", 9) << false << QString();
+    QTest::newRow("binary, no line break") << QByteArray("\x89PNG\x1a\x00\xff\xfe\x81", 9) << false << QString();
     QTest::newRow("lone CRs") << QByteArray(30, '\r') << true << QString();
 }
 
@@ -400,10 +426,10 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
             QSKIP("running as root: a file without read permission still reads");
     } else {
         // Cut right after the first lead byte, or that byte made one no table uses.
-        const qsizetype lead = std::find_if(before.cbegin(), before.cend(), [](char c) {
-                                   return (uchar(c) >= 0x81 && uchar(c) <= 0x9f) || uchar(c) >= 0xe0;
-                               })
-                               - before.cbegin();
+        const qsizetype lead
+            = std::find_if(before.cbegin(), before.cend(),
+                           [](char c) { return (uchar(c) >= 0x81 && uchar(c) <= 0x9f) || uchar(c) >= 0xe0; })
+            - before.cbegin();
         QVERIFY(lead < before.size());
         if (damage == u"bad byte")
             before[lead] = '\xff';
@@ -424,7 +450,8 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     SaveDetailsAtExit(s.details, s.palette, s.desktop);
     messages = s.desktop.callsOf("ShowMessage");
     QCOMPARE(messages.size(), 1);
-    const QStringList setAside = QDir(QFileInfo(s.file()).path()).entryList({QStringLiteral("talvex.dat.unreadable-*")});
+    const QStringList setAside
+        = QDir(QFileInfo(s.file()).path()).entryList({QStringLiteral("talvex.dat.unreadable-*")});
     if (noFile) {
         // Never written over, and never waited on.
         QCOMPARE(QFileInfo(s.file()).isDir(), damage == u"folder");

@@ -35,7 +35,7 @@ QColor background(const QWidget *widget)
     return widget->palette().color(QPalette::Window);
 }
 
-} // namespace
+}  // namespace
 
 class TestTalve2 : public QObject {
     Q_OBJECT
@@ -126,8 +126,9 @@ void TestTalve2::windowAsDesigned()
     QCOMPARE(m_dialog->maximumSize(), client);
     const Qt::WindowFlags flags = m_dialog->windowFlags();
     QVERIFY(flags & Qt::CustomizeWindowHint);
-    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowSystemMenuHint)));
+    QVERIFY(!(flags
+              & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                 | Qt::WindowSystemMenuHint)));
     QCOMPARE(background(m_dialog.get()), QColor(192, 255, 192));
     QVERIFY(!m_dialog->windowIcon().pixmap(32).isNull());
     QCOMPARE(m_dialog->windowModality(), Qt::ApplicationModal);
@@ -140,8 +141,8 @@ void TestTalve2::fieldsAsDesigned_data()
     QTest::addColumn<QRect>("labelRect");
     QTest::addColumn<QRect>("fieldRect");
     QTest::addColumn<bool>("white");
-    const QStringList labels{"フリガナ", "ふりがな", "氏名",     "年齢",     "〒",       "県",      "市・区",
-                             "住所１",   "住所２",   "電話番号", "FAX番号",  "E-mail",   "URL",     "その他１",
+    const QStringList labels{"フリガナ", "ふりがな", "氏名",     "年齢",     "〒",      "県",  "市・区",
+                             "住所１",   "住所２",   "電話番号", "FAX番号",  "E-mail",  "URL", "その他１",
                              "その他２", "その他３", "その他４", "その他５", "その他６"};
     for (int i = 0; i < PersonalDetails::FieldCount; ++i) {
         const bool right = i >= 13;
@@ -149,8 +150,7 @@ void TestTalve2::fieldsAsDesigned_data()
         const double labelLeft = right ? 4620 : 105;
         const double fieldLeft = right ? 5775 : 1260;
         QTest::addRow("field %d", i) << i << labels[i] << twipsRect(labelLeft, 210 + 420 * row, 1065, 225)
-                                     << twipsRect(fieldLeft, 105 + 420 * row, 3165, 435)
-                                     << (i <= 3 || i >= 17);
+                                     << twipsRect(fieldLeft, 105 + 420 * row, 3165, 435) << (i <= 3 || i >= 17);
     }
 }
 
@@ -414,10 +414,10 @@ void TestTalve2::setRefusesWhatTheFileCannotHold_data()
                                      << QStringLiteral("😀");
     QTest::newRow("hangul in フリガナ") << 0 << QStringLiteral("한국") << 0 << QStringLiteral("「한」（U+D55C）")
                                         << QStringLiteral("한");
-    QTest::newRow("𠮷 in 氏名, after a JIS form") << 2 << QStringLiteral("−𠮷野") << 1
-                                               << QStringLiteral("「𠮷」（U+20BB7）") << QStringLiteral("𠮷");
-    QTest::newRow("a pasted line break in その他６") << 18 << QStringLiteral("a\nb") << 1 << QStringLiteral("改行")
-                                                     << QStringLiteral("\n");
+    QTest::newRow("𠮷 in 氏名, after a JIS form")
+        << 2 << QStringLiteral("−𠮷野") << 1 << QStringLiteral("「𠮷」（U+20BB7）") << QStringLiteral("𠮷");
+    QTest::newRow("a pasted line break in その他６")
+        << 18 << QStringLiteral("a\nb") << 1 << QStringLiteral("改行") << QStringLiteral("\n");
 }
 
 void TestTalve2::setRefusesWhatTheFileCannotHold()

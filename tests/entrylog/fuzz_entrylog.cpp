@@ -60,14 +60,15 @@ void checkSplit(const QString &line)
               "a record with a result does not compose back to its line");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     app = new QCoreApplication(*argc, *argv);
     // A memory file system where there is one: every input is written.
     const std::filesystem::path shm("/dev/shm");
-    const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    const std::filesystem::path base
+        = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     work = base / ("fuzz-entrylog-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     readPath = QString::fromStdString((work / "read.db").string());

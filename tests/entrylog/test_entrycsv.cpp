@@ -15,7 +15,7 @@ QByteArray utf8(const char *text)
     return QByteArray(text);
 }
 
-} // namespace
+}  // namespace
 
 class TestEntryCsv : public QObject {
     Q_OBJECT
@@ -39,8 +39,7 @@ void TestEntryCsv::writesAsPythonsCsvModule()
 {
     const QStringList lines{line(u"97/09/25\t97/10/31\t勝\u3000\t商品券, 1000円"),
                             line(u"97/10/01\t--/--/--\t－－\t「特賞」は\"旅行\"\tA賞"),
-                            line(u"26/01/02\t26/02/01\t\u3000負\t--"),
-                            line(u"98/01/01\t98/02/01\t△\todd")};
+                            line(u"26/01/02\t26/02/01\t\u3000負\t--"), line(u"98/01/01\t98/02/01\t△\todd")};
     const QByteArray python("\xef\xbb\xbf"
                             "応募日,抽選日,勝敗,内容\r\n"
                             "97/09/25,97/10/31,勝,\"商品券, 1000円\"\r\n"
@@ -64,9 +63,9 @@ void TestEntryCsv::readsWhatPythonsCsvModuleWrote()
                                    "97/09/29,97/10/02,負\r\n");
     const EntryCsv::ReadResult read = EntryCsv::Read(python);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
-    QCOMPARE(read.lines, (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta,b"),
-                                      line(u"--/--/--\t--/--/--\t－－\t--"),
-                                      line(u"97/09/27\t97/10/01\t－－\tsay \"hi\"\tthere")}));
+    QCOMPARE(read.lines,
+             (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta,b"), line(u"--/--/--\t--/--/--\t－－\t--"),
+                          line(u"97/09/27\t97/10/01\t－－\tsay \"hi\"\tthere")}));
     QCOMPARE(read.refused.size(), 3);
     // The second row starts on line 3 and runs on to line 4, so the next
     // rows begin on lines 5, 6, 7 and 8.
@@ -172,8 +171,7 @@ void TestEntryCsv::readsWithoutByteOrderMarkAndWithLoneLineFeeds()
         = EntryCsv::Read(utf8(" 応募日 ,抽選日,勝敗,内容\n97/09/25,97/10/31, 勝 ,a\n\n98/01/01,,,b\n"));
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QVERIFY(read.refused.isEmpty());
-    QCOMPARE(read.lines, (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta"),
-                                      line(u"98/01/01\t--/--/--\t－－\tb")}));
+    QCOMPARE(read.lines, (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta"), line(u"98/01/01\t--/--/--\t－－\tb")}));
 }
 
 QTEST_APPLESS_MAIN(TestEntryCsv)

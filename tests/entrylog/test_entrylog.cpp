@@ -18,7 +18,7 @@ QString entry(const char *date, ResultCode result = ResultCode::Pending, const c
     return ComposeRecord(QString::fromLatin1(date), u"--/--/--", result, content);
 }
 
-} // namespace
+}  // namespace
 
 class TestEntryLog : public QObject {
     Q_OBJECT
@@ -54,9 +54,13 @@ void TestEntryLog::datesComeOutInDateOrder()
 void TestEntryLog::orderDoesNotDependOnInsertion()
 {
     // Lines that differ only after the date, in case and width, and copies.
-    QStringList lines{entry("97/09/25", ResultCode::Won, u"abc"), entry("97/09/25", ResultCode::Won, u"ABC"),
-                      entry("97/09/25", ResultCode::Won, u"ａｂｃ"), entry("97/09/25", ResultCode::Lost, u"abc"),
-                      entry("97/09/25", ResultCode::Won, u"abc"), QStringLiteral("memo"), QString()};
+    QStringList lines{entry("97/09/25", ResultCode::Won, u"abc"),
+                      entry("97/09/25", ResultCode::Won, u"ABC"),
+                      entry("97/09/25", ResultCode::Won, u"ａｂｃ"),
+                      entry("97/09/25", ResultCode::Lost, u"abc"),
+                      entry("97/09/25", ResultCode::Won, u"abc"),
+                      QStringLiteral("memo"),
+                      QString()};
     EntryLog reference;
     reference.assign(lines);
     QRandomGenerator random(7);
@@ -197,8 +201,7 @@ void TestEntryLog::columnStops_data()
     // Stops at 100, 200, 300, then every 64.
     QTest::newRow("no TAB") << QList<int>{50} << QList<int>{0};
     QTest::newRow("columns of the proposed width") << QList<int>{64, 64, 32, 80} << QList<int>{0, 100, 200, 300};
-    QTest::newRow("a wide first field shifts the rest") << QList<int>{150, 64, 32, 10}
-                                                        << QList<int>{0, 200, 300, 364};
+    QTest::newRow("a wide first field shifts the rest") << QList<int>{150, 64, 32, 10} << QList<int>{0, 200, 300, 364};
     QTest::newRow("text ending on a stop goes on") << QList<int>{100, 10} << QList<int>{0, 200};
     QTest::newRow("empty fields") << QList<int>{0, 0, 0, 0, 0} << QList<int>{0, 100, 200, 300, 364};
     QTest::newRow("past the last stop") << QList<int>{64, 64, 32, 200, 5} << QList<int>{0, 100, 200, 300, 556};

@@ -42,8 +42,9 @@ void TestEntryLogFile::writesCodePage932WithCrLf()
     const QString won = ComposeRecord(u"97/09/25", u"97/10/31", ResultCode::Won, u"応募");
     const QString pending = ComposeRecord(u"--/--/--", u"--/--/--", ResultCode::Pending, u"--");
     QVERIFY(WriteLog(path(), {won, pending}));
-    QCOMPARE(readBytes(path()), QByteArray("97/09/25\t97/10/31\t\x8f\x9f\x81\x40\t\x89\x9e\x95\xe5\r\n"
-                                           "--/--/--\t--/--/--\t\x81\x7c\x81\x7c\t--\r\n"));
+    QCOMPARE(readBytes(path()),
+             QByteArray("97/09/25\t97/10/31\t\x8f\x9f\x81\x40\t\x89\x9e\x95\xe5\r\n"
+                        "--/--/--\t--/--/--\t\x81\x7c\x81\x7c\t--\r\n"));
 }
 
 void TestEntryLogFile::emptyLogIsZeroBytes()

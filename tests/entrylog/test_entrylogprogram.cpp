@@ -101,8 +101,8 @@ void TestEntryLogProgram::endingTheProgramSavesTheOpenLog()
     QStringList atFinish;
     connect(m_program.get(), &TalvexProgram::finished, this, [&] { atFinish = f->fileLines(); });
     m_program->palette()->close();
-    QCOMPARE(atFinish, (QStringList{entry("97/01/01"), ComposeRecord(u"97/02/02", u"--/--/--", ResultCode::Won,
-                                                                      u"終了前")}));
+    QCOMPARE(atFinish,
+             (QStringList{entry("97/01/01"), ComposeRecord(u"97/02/02", u"--/--/--", ResultCode::Won, u"終了前")}));
     // The window goes with the program, without its own close handling.
     const int messages = f->desktop.count("ShowMessage");
     m_program.reset();

@@ -22,7 +22,7 @@ QStringList linesWith(int won, int lost, int pending)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 class TestEntryRecord : public QObject {
     Q_OBJECT
@@ -58,17 +58,23 @@ void TestEntryRecord::composeAndSplit_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("won: three TABs") << "97/09/25" << "97/10/31" << int(ResultCode::Won) << "懸賞A"
+    QTest::newRow("won: three TABs") << "97/09/25"
+                                     << "97/10/31" << int(ResultCode::Won) << "懸賞A"
                                      << QString("97/09/25\t97/10/31\t" + Won + "\t懸賞A");
-    QTest::newRow("lost") << "97/09/25" << "--/--/--" << int(ResultCode::Lost) << "x"
+    QTest::newRow("lost") << "97/09/25"
+                          << "--/--/--" << int(ResultCode::Lost) << "x"
                           << QString("97/09/25\t--/--/--\t" + Lost + "\tx");
-    QTest::newRow("pending, fills") << "--/--/--" << "--/--/--" << int(ResultCode::Pending) << "--"
+    QTest::newRow("pending, fills") << "--/--/--"
+                                    << "--/--/--" << int(ResultCode::Pending) << "--"
                                     << QString("--/--/--\t--/--/--\t" + Pending + "\t--");
-    QTest::newRow("TAB in content") << "97/09/25" << "97/10/31" << int(ResultCode::Won) << "賞品\tテレビ"
+    QTest::newRow("TAB in content") << "97/09/25"
+                                    << "97/10/31" << int(ResultCode::Won) << "賞品\tテレビ"
                                     << QString("97/09/25\t97/10/31\t" + Won + "\t賞品\tテレビ");
-    QTest::newRow("content of TABs only") << "a" << "b" << int(ResultCode::Lost) << "\t\t"
-                                          << QString("a\tb\t" + Lost + "\t\t\t");
-    QTest::newRow("empty fields") << "" << "" << int(ResultCode::Pending) << "" << QString("\t\t" + Pending + "\t");
+    QTest::newRow("content of TABs only")
+        << "a"
+        << "b" << int(ResultCode::Lost) << "\t\t" << QString("a\tb\t" + Lost + "\t\t\t");
+    QTest::newRow("empty fields") << ""
+                                  << "" << int(ResultCode::Pending) << "" << QString("\t\t" + Pending + "\t");
 }
 
 void TestEntryRecord::composeAndSplit()
@@ -140,12 +146,28 @@ void TestEntryRecord::recordStaysOneLine_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("storedDate");
     QTest::addColumn<QString>("storedContent");
-    QTest::newRow("LF") << "97/09/25" << "一行目\n二行目" << "97/09/25" << "一行目 二行目";
-    QTest::newRow("CR LF is one break") << "97/09/25" << "a\r\nb" << "97/09/25" << "a b";
-    QTest::newRow("lone CR") << "97/09/25" << "a\rb" << "97/09/25" << "a b";
-    QTest::newRow("two breaks") << "97/09/25" << "a\n\nb\n" << "97/09/25" << "a  b ";
-    QTest::newRow("paragraph separator") << "97/09/25" << QString::fromUtf16(u"a\u2029b") << "97/09/25" << "a b";
-    QTest::newRow("break and TAB in the date") << "97/\n09\t25" << "x\ty" << "97/ 09 25" << "x\ty";
+    QTest::newRow("LF") << "97/09/25"
+                        << "一行目\n二行目"
+                        << "97/09/25"
+                        << "一行目 二行目";
+    QTest::newRow("CR LF is one break") << "97/09/25"
+                                        << "a\r\nb"
+                                        << "97/09/25"
+                                        << "a b";
+    QTest::newRow("lone CR") << "97/09/25"
+                             << "a\rb"
+                             << "97/09/25"
+                             << "a b";
+    QTest::newRow("two breaks") << "97/09/25"
+                                << "a\n\nb\n"
+                                << "97/09/25"
+                                << "a  b ";
+    QTest::newRow("paragraph separator") << "97/09/25" << QString::fromUtf16(u"a\u2029b") << "97/09/25"
+                                         << "a b";
+    QTest::newRow("break and TAB in the date") << "97/\n09\t25"
+                                               << "x\ty"
+                                               << "97/ 09 25"
+                                               << "x\ty";
 }
 
 void TestEntryRecord::recordStaysOneLine()
@@ -180,8 +202,10 @@ void TestEntryRecord::totals_data()
     QTest::newRow("pending only") << linesWith(0, 0, 4) << 4 << 0 << 0 << 4 << 0;
     QTest::newRow("pending leaves the rate") << linesWith(1, 1, 5) << 7 << 1 << 1 << 5 << 50;
     QTest::newRow("won only") << linesWith(3, 0, 0) << 3 << 3 << 0 << 0 << 100;
-    QTest::newRow("other texts count in the total only")
-        << (linesWith(1, 0, 0) << "memo" << "a\tb\t勝 \tc" << "") << 4 << 1 << 0 << 0 << 100;
+    QTest::newRow("other texts count in the total only") << (linesWith(1, 0, 0) << "memo"
+                                                                                << "a\tb\t勝 \tc"
+                                                                                << "")
+                                                         << 4 << 1 << 0 << 0 << 100;
 }
 
 void TestEntryRecord::totals()

@@ -57,7 +57,7 @@ QStringList repeated(int count, const QString &line)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 class TestLogWindow : public QObject {
     Q_OBJECT
@@ -181,8 +181,8 @@ void TestLogWindow::headingsAsDesigned()
         const char16_t *text;
         QPoint twips;
         bool small;
-    } headings[] = {{u"総数", {315, 105}, false},   {u"勝", {1365, 105}, false},  {u"負", {2205, 105}, false},
-                    {u"勝率", {2940, 105}, false},  {u"まだ", {3885, 105}, false}, {u"%", {3465, 420}, false},
+    } headings[] = {{u"総数", {315, 105}, false},  {u"勝", {1365, 105}, false},    {u"負", {2205, 105}, false},
+                    {u"勝率", {2940, 105}, false}, {u"まだ", {3885, 105}, false},  {u"%", {3465, 420}, false},
                     {u"応募日", {210, 735}, true}, {u"抽選日", {2100, 735}, true}, {u"勝敗", {3990, 735}, true},
                     {u"内容", {5670, 735}, true}};
     for (const auto &heading : headings) {
@@ -289,9 +289,9 @@ void TestLogWindow::deleteAsks()
     const QStringList asWritten{entry("97/03/01"), entry("97/01/01", Won), entry("97/02/01", Lost)};
     QCOMPARE(f->fileLines(), removed ? remaining : asWritten);
     const EntryTotals totals = CountTotals(remaining);
-    QCOMPARE(shownTotals(&log), (QStringList{QString::number(totals.total), QString::number(totals.won),
-                                             QString::number(totals.lost), QString::number(totals.pending),
-                                             QString::number(WinRate(totals.won, totals.lost))}));
+    QCOMPARE(shownTotals(&log),
+             (QStringList{QString::number(totals.total), QString::number(totals.won), QString::number(totals.lost),
+                          QString::number(totals.pending), QString::number(WinRate(totals.won, totals.lost))}));
 }
 
 void TestLogWindow::pressOnListEnablesButtons()
@@ -333,7 +333,11 @@ void TestLogWindow::screenReadersSeeTheLinesInSight()
 {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
-        lines << entry(QStringLiteral("97/%1/%2").arg(i / 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1(), Won, "懸賞");
+        lines << entry(QStringLiteral("97/%1/%2")
+                           .arg(i / 28 + 1, 2, 10, QLatin1Char('0'))
+                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                           .toLatin1(),
+                       Won, "懸賞");
     f->writeLog(lines);
     lList &log = f->open();
     log.activateWindow();
@@ -418,7 +422,10 @@ void TestLogWindow::keysAndScrollingReachEveryLine()
     QFETCH(int, row);
     QStringList lines;
     for (int i = 0; i < 200; ++i)
-        lines << entry(QStringLiteral("97/%1/%2").arg(i / 28 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1());
+        lines << entry(QStringLiteral("97/%1/%2")
+                           .arg(i / 28 + 1, 2, 10, QLatin1Char('0'))
+                           .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                           .toLatin1());
     f->writeLog(lines);
     lList &log = f->open();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
@@ -457,10 +464,9 @@ void TestLogWindow::sizeRuleKeepsMinimum()
 {
     lList &log = f->open();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    const QMargins frame(log.geometry().left() - log.frameGeometry().left(),
-                         log.geometry().top() - log.frameGeometry().top(),
-                         log.frameGeometry().right() - log.geometry().right(),
-                         log.frameGeometry().bottom() - log.geometry().bottom());
+    const QMargins frame(
+        log.geometry().left() - log.frameGeometry().left(), log.geometry().top() - log.frameGeometry().top(),
+        log.frameGeometry().right() - log.geometry().right(), log.frameGeometry().bottom() - log.geometry().bottom());
     // The window system is told the minimum: 7785 x 3200 twips outside,
     // rounded up to whole pixels, and the find bar over it.
     QCOMPARE(log.minimumSize().grownBy(frame), QSize(519, 214 + FindBarPixels));
@@ -655,8 +661,9 @@ void TestLogWindow::closeWithoutChangesWritesTheList()
     // file's own form at the close, as before.
     f->writeBytes("97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n");
     f->open().close();
-    QCOMPARE(f->fileBytes(), QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"
-                                        "97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"));
+    QCOMPARE(f->fileBytes(),
+             QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"
+                        "97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"));
 }
 
 void TestLogWindow::columnsLineUpUnderHeadings()
@@ -680,8 +687,9 @@ void TestLogWindow::columnsLineUpUnderHeadings()
     const QList<int> lefts = windowLefts(QStringLiteral("97/09/25\t97/10/31\t勝\u3000\t懸賞の内容"));
     for (int i = 0; i < 4; ++i) {
         const int heading = labelWithText(&log, headings[i])->x();
-        QVERIFY2(qAbs(lefts[i] - heading) <= metrics.averageCharWidth(),
-                 qPrintable(QStringLiteral("%1: column at %2, heading at %3").arg(headings[i]).arg(lefts[i]).arg(heading)));
+        QVERIFY2(
+            qAbs(lefts[i] - heading) <= metrics.averageCharWidth(),
+            qPrintable(QStringLiteral("%1: column at %2, heading at %3").arg(headings[i]).arg(lefts[i]).arg(heading)));
     }
     // A wider date pushes the columns after it on to later stops.
     const QList<int> shifted = windowLefts(QStringLiteral("1997年09月25日（木曜日）\t97/10/31\t勝\u3000\tx"));

@@ -41,7 +41,9 @@ private:
     {
         QStringList lines;
         for (int i = 0; i < count; ++i)
-            lines << entry(qPrintable(QStringLiteral("9%1/%2/%3").arg(i / 300).arg(1 + i / 25 % 12, 2, 10, QLatin1Char('0'))
+            lines << entry(qPrintable(QStringLiteral("9%1/%2/%3")
+                                          .arg(i / 300)
+                                          .arg(1 + i / 25 % 12, 2, 10, QLatin1Char('0'))
                                           .arg(1 + i % 25, 2, 10, QLatin1Char('0'))));
         return lines;
     }
@@ -150,7 +152,7 @@ void TestLogBackground::anImportWaitsForTheReadAndTheSaves()
     const QStringList imported{entry("99/11/01", 0, "imported a"), entry("99/11/02", 1, "imported b")};
     QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Done);  // while the read may run
     const QString stored = entry("99/11/03", 2, "stored");
-    log.StoreEntry(stored, {});  // a save under way...
+    log.StoreEntry(stored, {});                                                                   // a save under way...
     QCOMPARE(log.ImportEntries({entry("99/11/04", 2, "imported c")}).status, LogTransfer::Done);  // ...then this
     QCOMPARE(sorted(f->fileLines()),
              sorted(written + imported + QStringList{stored, entry("99/11/04", 2, "imported c")}));
@@ -196,9 +198,9 @@ void TestLogBackground::aFailedSaveIsToldAndTheCloseTriesAgain()
         log.StoreEntry(added, {});
         QTRY_COMPARE(f->desktop.count("ShowMessage"), 1);  // told once it failed, not before
     }
-    QCOMPARE(f->fileBytes(), before);  // the old file stays whole
+    QCOMPARE(f->fileBytes(), before);               // the old file stays whole
     QCOMPARE(log.ListCount(), written.size() + 1);  // and the entry stays in the list
-    QVERIFY(log.close());  // the close saves what the failed save left
+    QVERIFY(log.close());                           // the close saves what the failed save left
     LogFixture::destroyClosed();
     QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{added}));
 }

@@ -52,7 +52,7 @@ QLabel *heading(QWidget *log, const char16_t *caption)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 class TestLogFind : public QObject {
     Q_OBJECT
@@ -71,11 +71,10 @@ private Q_SLOTS:
 private:
     std::unique_ptr<LogFixture> f;
     // 1997-09-25 is today in the fixture's desktop.
-    const QStringList lines{record("97/08/01", "97/09/01", Pending, "商品券 A"),      // overdue
-                            record("97/08/15", "97/10/31", Pending, "旅行券"),
-                            record("97/09/01", "97/09/10", Won, "商品券 B"),
-                            record("99/01/01", "--/--/--", Lost, "テレビ"),
-                            record("00/02/02", "00/03/03", Lost, "商品券 C")};
+    const QStringList lines{
+        record("97/08/01", "97/09/01", Pending, "商品券 A"),  // overdue
+        record("97/08/15", "97/10/31", Pending, "旅行券"), record("97/09/01", "97/09/10", Won, "商品券 B"),
+        record("99/01/01", "--/--/--", Lost, "テレビ"), record("00/02/02", "00/03/03", Lost, "商品券 C")};
     // The log's own order, by the whole line's text: "00/..." comes first.
     const QStringList logOrder{lines[4], lines[0], lines[1], lines[2], lines[3]};
 };
@@ -167,11 +166,11 @@ void TestLogFind::headingClicksSortReverseAndRestore()
     QLabel *mark = log.findChild<QLabel *>(QStringLiteral("SortMark"));
     const struct {
         const char16_t *heading;
-        QList<int> ascending;  // by hand, from the table above
+        QList<int> ascending;                     // by hand, from the table above
     } columns[] = {{u"応募日", {0, 1, 2, 3, 4}},  // 97, 97, 97, 1999, 2000
                    {u"抽選日", {0, 2, 1, 4, 3}},  // 97/09/01, 97/09/10, 97/10/31, 2000/03/03, none
-                   {u"勝敗", {2, 4, 3, 0, 1}},  // ties in the log's order
-                   {u"内容", {3, 0, 2, 4, 1}}};  // テレビ, 商品券 A, B, C, 旅行券
+                   {u"勝敗", {2, 4, 3, 0, 1}},    // ties in the log's order
+                   {u"内容", {3, 0, 2, 4, 1}}};   // テレビ, 商品券 A, B, C, 旅行券
     for (const auto &column : columns) {
         QStringList ascending, descending;
         for (int row : column.ascending)

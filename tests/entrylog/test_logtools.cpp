@@ -24,7 +24,7 @@ constexpr int Won = 0;
 constexpr int Lost = 1;
 constexpr int Pending = 2;
 
-} // namespace
+}  // namespace
 
 class TestLogTools : public QObject {
     Q_OBJECT
@@ -46,7 +46,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LogFixture> f;
-    const QStringList lines{record("97/08/01", "97/09/01", Pending, "商品券, 千円"), record("97/08/15", "97/10/31", Won, "\"旅行\"券"),
+    const QStringList lines{record("97/08/01", "97/09/01", Pending, "商品券, 千円"),
+                            record("97/08/15", "97/10/31", Won, "\"旅行\"券"),
                             record("99/01/01", "--/--/--", Lost, "テレビ")};
 };
 
@@ -72,10 +73,11 @@ void TestLogTools::exportsWhatIsShownAsCsv()
     log.findChild<QLineEdit *>(QStringLiteral("SearchBox"))->setText(QStringLiteral("券"));
     const QString path = f->dir.filePath(QStringLiteral("shown.csv"));
     QVERIFY(CsvFile::Export(f->desktop, path, log.ShownLines()));
-    QCOMPARE(readBytes(path), QByteArray("\xef\xbb\xbf"
-                                         "応募日,抽選日,勝敗,内容\r\n"
-                                         "97/08/01,97/09/01,まだ,\"商品券, 千円\"\r\n"
-                                         "97/08/15,97/10/31,勝,\"\"\"旅行\"\"券\"\r\n"));
+    QCOMPARE(readBytes(path),
+             QByteArray("\xef\xbb\xbf"
+                        "応募日,抽選日,勝敗,内容\r\n"
+                        "97/08/01,97/09/01,まだ,\"商品券, 千円\"\r\n"
+                        "97/08/15,97/10/31,勝,\"\"\"旅行\"\"券\"\r\n"));
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
 }
 
@@ -120,7 +122,8 @@ void TestLogTools::importAddsEveryLineWithOneSave()
 {
     f->writeLog(lines);
     lList &log = f->open();
-    const QStringList added{record("98/05/05", "98/06/01", Won, "新しい"), record("00/01/01", "--/--/--", Pending, "--")};
+    const QStringList added{record("98/05/05", "98/06/01", Won, "新しい"),
+                            record("00/01/01", "--/--/--", Pending, "--")};
     QCOMPARE(log.ImportEntries(added).status, LogTransfer::Done);
     const QStringList all{added[1], lines[0], lines[1], added[0], lines[2]};  // by the whole line's text
     QCOMPARE(listLines(log), all);
@@ -140,8 +143,9 @@ void TestLogTools::importKeepsAnOpenEditorOnItsLine()
     log.ImportEntries({record("00/01/01", "--/--/--", Pending, "先頭に入る")});
     editor->setBoxes({QStringLiteral("97/08/15"), QStringLiteral("97/10/31"), QStringLiteral("変えた"), Lost});
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
-    QCOMPARE(listLines(log), (QStringList{record("00/01/01", "--/--/--", Pending, "先頭に入る"), lines[0],
-                                          record("97/08/15", "97/10/31", Lost, "変えた"), lines[2]}));
+    QCOMPARE(listLines(log),
+             (QStringList{record("00/01/01", "--/--/--", Pending, "先頭に入る"), lines[0],
+                          record("97/08/15", "97/10/31", Lost, "変えた"), lines[2]}));
 }
 
 void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt()
@@ -154,7 +158,8 @@ void TestLogTools::importAddsNothingWhenTheFileCannotTakeIt()
     if (!readOnly.isReadOnly())
         QSKIP("cannot make a folder read-only here");
     f->desktop.clearCalls();
-    const LogTransfer result = log.ImportEntries({record("98/05/05", "98/06/01", Won, "a"), record("98/05/06", "", Won, "b")});
+    const LogTransfer result
+        = log.ImportEntries({record("98/05/05", "98/06/01", Won, "a"), record("98/05/06", "", Won, "b")});
     QCOMPARE(result.status, LogTransfer::Failed);
     QCOMPARE(listLines(log), before);
     QCOMPARE(f->fileBytes(), bytes);
@@ -183,7 +188,8 @@ void TestLogTools::importIntoAnUnreadableLogSetsItAsideFirst()
 
 void TestLogTools::previewShowsEntriesAndRefusedRows()
 {
-    const EntryCsv::ReadResult read{{}, lines, {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}}};
+    const EntryCsv::ReadResult read{
+        {}, lines, {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}}};
     CsvImportPreview preview(QStringLiteral("in.csv"), read);
     auto *table = preview.findChild<QTableWidget *>(QStringLiteral("Entries"));
     QCOMPARE(table->rowCount(), 3);

@@ -20,7 +20,7 @@ QString line(const char16_t *text)
 
 const QDate Today(2026, 12, 20);
 
-} // namespace
+}  // namespace
 
 class TestLogViews : public QObject {
     Q_OBJECT
@@ -78,24 +78,23 @@ void TestLogViews::sortOnColumn_data()
     QTest::addColumn<QStringList>("sorted");  // ascending, by hand
     QTest::newRow("entry date: the 1990s before the 2000s, no date last")
         << EntryColumn::EntryDate
-        << QStringList{line(u"97/09/25\t--/--/--\t－－\tb"), line(u"99/12/31\t--/--/--\t勝\u3000\ta"),
-                             line(u"2000/01/01\t--/--/--\t－－\tc"), line(u"01/5/1\t--/--/--\t\u3000負\td"),
-                             line(u"26/10/01\t--/--/--\t－－\te"), line(u"69/01/01\t--/--/--\t－－\tf"),
-                             line(u"--/--/--\t--/--/--\t－－\tg"), line(u"いつか\t--/--/--\t－－\th")};
-    QTest::newRow("draw date")
-        << EntryColumn::DrawDate
-        << QStringList{line(u"26/01/01\t98/01/01\t－－\ta"), line(u"01/01/01\t05/03/01\t勝\u3000\tb"),
-                       line(u"00/01/01\t26/11/30\t\u3000負\tc"), line(u"99/01/01\t--/--/--\t－－\td")};
+        << QStringList{line(u"97/09/25\t--/--/--\t－－\tb"),   line(u"99/12/31\t--/--/--\t勝\u3000\ta"),
+                       line(u"2000/01/01\t--/--/--\t－－\tc"), line(u"01/5/1\t--/--/--\t\u3000負\td"),
+                       line(u"26/10/01\t--/--/--\t－－\te"),   line(u"69/01/01\t--/--/--\t－－\tf"),
+                       line(u"--/--/--\t--/--/--\t－－\tg"),   line(u"いつか\t--/--/--\t－－\th")};
+    QTest::newRow("draw date") << EntryColumn::DrawDate
+                               << QStringList{
+                                      line(u"26/01/01\t98/01/01\t－－\ta"), line(u"01/01/01\t05/03/01\t勝\u3000\tb"),
+                                      line(u"00/01/01\t26/11/30\t\u3000負\tc"), line(u"99/01/01\t--/--/--\t－－\td")};
     QTest::newRow("result: won, lost, not yet, other")
         << EntryColumn::Result
         << QStringList{line(u"99/01/01\t--/--/--\t勝\u3000\tz"), line(u"00/01/01\t--/--/--\t\u3000負\ty"),
-                       line(u"01/01/01\t--/--/--\t－－\tx"), line(u"02/01/01\t--/--/--\t△\tw"),
-                       line(u"short line")};
-    QTest::newRow("content")
-        << EntryColumn::Content
-        << QStringList{line(u"99/01/01\t--/--/--\t－－\tABC"), line(u"98/01/01\t--/--/--\t－－\tabc"),
-                       line(u"97/01/01\t--/--/--\t－－\tあいう"), line(u"96/01/01\t--/--/--\t－－\tアイウ"),
-                       line(u"95/01/01\t--/--/--\t－－\t懸賞")};
+                       line(u"01/01/01\t--/--/--\t－－\tx"), line(u"02/01/01\t--/--/--\t△\tw"), line(u"short line")};
+    QTest::newRow("content") << EntryColumn::Content
+                             << QStringList{
+                                    line(u"99/01/01\t--/--/--\t－－\tABC"), line(u"98/01/01\t--/--/--\t－－\tabc"),
+                                    line(u"97/01/01\t--/--/--\t－－\tあいう"),
+                                    line(u"96/01/01\t--/--/--\t－－\tアイウ"), line(u"95/01/01\t--/--/--\t－－\t懸賞")};
 }
 
 void TestLogViews::sortOnColumn()
@@ -179,11 +178,10 @@ void TestLogViews::filter()
 {
     QFETCH(QString, query);
     QFETCH(QList<int>, shown);
-    const QStringList lines{line(u"97/09/25\t97/10/31\t勝\u3000\t商品券 1000円"),
-                            line(u"97/09/30\t97/11/15\t\u3000負\tテレビ"),
-                            line(u"26/11/01\t26/12/01\t－－\t図書カード\t商品券"),
-                            line(u"26/12/10\t27/01/10\t－－\t雑誌"),
-                            line(u"26/12/11\t--/--/--\t\u3000負\t勝浦の旅館 web")};
+    const QStringList lines{
+        line(u"97/09/25\t97/10/31\t勝\u3000\t商品券 1000円"), line(u"97/09/30\t97/11/15\t\u3000負\tテレビ"),
+        line(u"26/11/01\t26/12/01\t－－\t図書カード\t商品券"), line(u"26/12/10\t27/01/10\t－－\t雑誌"),
+        line(u"26/12/11\t--/--/--\t\u3000負\t勝浦の旅館 web")};
     const EntryFilter filter(query, Today);
     QCOMPARE(filter.isEmpty(), QString(query).replace(QChar(0x3000), u' ').trimmed().isEmpty());
     QList<int> matched;
@@ -196,16 +194,19 @@ void TestLogViews::filter()
 void TestLogViews::monthlyCounts()
 {
     const QStringList lines{
-        line(u"26/10/01\t26/10/31\t勝\u3000\ta"), line(u"26/10/31\t--/--/--\t\u3000負\tb"),
-        line(u"26/10/15\t--/--/--\t－－\tc"),   line(u"26/12/01\t--/--/--\t勝\u3000\td"),
-        line(u"26/09/30\t--/--/--\t勝\u3000\tbefore"), line(u"27/01/01\t--/--/--\t勝\u3000\tafter"),
-        line(u"--/--/--\t--/--/--\t勝\u3000\tno date"), line(u"2026/12/24\t--/--/--\t\u3000負\te"),
+        line(u"26/10/01\t26/10/31\t勝\u3000\ta"),
+        line(u"26/10/31\t--/--/--\t\u3000負\tb"),
+        line(u"26/10/15\t--/--/--\t－－\tc"),
+        line(u"26/12/01\t--/--/--\t勝\u3000\td"),
+        line(u"26/09/30\t--/--/--\t勝\u3000\tbefore"),
+        line(u"27/01/01\t--/--/--\t勝\u3000\tafter"),
+        line(u"--/--/--\t--/--/--\t勝\u3000\tno date"),
+        line(u"2026/12/24\t--/--/--\t\u3000負\te"),
         line(u"96/10/10\t--/--/--\t勝\u3000\ta century before"),
     };
     const QList<MonthCount> months = CountByMonth(lines, QDate(2026, 10, 20), QDate(2026, 12, 20));
-    const QList<MonthCount> expected{{QDate(2026, 10, 1), 3, 1, 1},
-                                     {QDate(2026, 11, 1), 0, 0, 0},
-                                     {QDate(2026, 12, 1), 2, 1, 1}};
+    const QList<MonthCount> expected{
+        {QDate(2026, 10, 1), 3, 1, 1}, {QDate(2026, 11, 1), 0, 0, 0}, {QDate(2026, 12, 1), 2, 1, 1}};
     QCOMPARE(months, expected);
 
     // Across a year's end, each month once, in order.

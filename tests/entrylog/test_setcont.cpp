@@ -39,7 +39,7 @@ QRadioButton *option1(QWidget *editor, int index)
     return arrayItem<QRadioButton>(editor, "Option1", index);
 }
 
-} // namespace
+}  // namespace
 
 class TestEditor : public QObject {
     Q_OBJECT
@@ -130,8 +130,8 @@ void TestEditor::editorAsDesigned()
     QVERIFY(button(editor, "Command2")->isDefault());
     QVERIFY(!button(editor, "Command1")->isDefault());
 
-    const QList<QWidget *> order{lineEdit(editor, "Text1"), lineEdit(editor, "Text2"), text3(editor),
-                                 option1(editor, 0),       option1(editor, 1),       option1(editor, 2),
+    const QList<QWidget *> order{lineEdit(editor, "Text1"),  lineEdit(editor, "Text2"), text3(editor),
+                                 option1(editor, 0),         option1(editor, 1),        option1(editor, 2),
                                  button(editor, "Command1"), button(editor, "Command2")};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) {
         QWidget *next = order[i]->nextInFocusChain();
@@ -264,9 +264,9 @@ void TestEditor::editingKeepsTheLineCount()
     editor->setBoxes({"97/02/15", "97/03/31", "変更", Won});
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
     lList &log = *f->windows->logWindow();
-    QCOMPARE(listLines(log), (QStringList{entry("97/02/01", Lost),
-                                          ComposeRecord(u"97/02/15", u"97/03/31", ResultCode::Won, u"変更"),
-                                          entry("97/03/01")}));
+    QCOMPARE(listLines(log),
+             (QStringList{entry("97/02/01", Lost), ComposeRecord(u"97/02/15", u"97/03/31", ResultCode::Won, u"変更"),
+                          entry("97/03/01")}));
     QVERIFY(!button(&log, "Command2")->isEnabled());
     QVERIFY(!button(&log, "Command3")->isEnabled());
 }
@@ -342,15 +342,15 @@ void TestEditor::setReplacesOnlyItsOwnLine_data()
         << "store 96/12/01"
         << QStringList{entry("96/12/01"), entry("97/01/01"), entry("97/02/01"), changed, entry("97/04/01")};
     QTest::newRow("closed and reopened: added as new")
-        << "reopen"
-        << QStringList{entry("97/01/01"), entry("97/02/01"), entry("97/03/01"), changed, entry("97/04/01")};
+        << "reopen" << QStringList{entry("97/01/01"), entry("97/02/01"), entry("97/03/01"), changed, entry("97/04/01")};
 }
 
 void TestEditor::setReplacesOnlyItsOwnLine()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, after);
-    QPointer<Setcont> editor = editLine({entry("97/01/01"), entry("97/02/01"), entry("97/03/01"), entry("97/04/01")}, 2);
+    QPointer<Setcont> editor
+        = editLine({entry("97/01/01"), entry("97/02/01"), entry("97/03/01"), entry("97/04/01")}, 2);
     QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/03/01"));
     for (const QString &step : change.split(u';', Qt::SkipEmptyParts)) {
         lList &log = *f->windows->logWindow();
@@ -400,8 +400,8 @@ void TestEditor::addDuringAnEditAddsAsNew()
     QCOMPARE(editor->boxes().entryDate, QStringLiteral("97/09/25"));
     QTest::mouseClick(button(editor, "Command2"), Qt::LeftButton);
     QCOMPARE(listLines(*f->windows->logWindow()),
-             (QStringList{entry("97/01/01"), entry("97/02/01"), ComposeRecord(u"97/09/25", u"--/--/--",
-                                                                              ResultCode::Pending, u"x")}));
+             (QStringList{entry("97/01/01"), entry("97/02/01"),
+                          ComposeRecord(u"97/09/25", u"--/--/--", ResultCode::Pending, u"x")}));
 }
 
 void TestEditor::setTakesJisFormsAsCodePage932_data()
@@ -424,7 +424,8 @@ void TestEditor::setTakesJisFormsAsCodePage932()
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
     QVERIFY(!editor || !editor->isVisible());
     lList *log = f->windows->logWindow();
-    QCOMPARE(listLines(*log).value(0).section(u'\t', 1), u"97/10/01" + codePage932 + u"\t勝　\t10" + codePage932 + u"20 " + codePage932);
+    QCOMPARE(listLines(*log).value(0).section(u'\t', 1),
+             u"97/10/01" + codePage932 + u"\t勝　\t10" + codePage932 + u"20 " + codePage932);
     log->close();
     // The dates, "勝　" as iconv writes it, the content with its line break as a space.
     const QByteArray line = "97/09/25\t97/10/01" + bytes + "\t\x8f\x9f\x81\x40\t10" + bytes + "20 " + bytes + "\r\n";
@@ -439,12 +440,18 @@ void TestEditor::unstorableCharacterKeepsTheEditorOpen_data()
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("codePoint");
     QTest::addColumn<QString>("content");  // as Set leaves it, JIS forms converted
-    QTest::newRow("entry date") << "Text1" << EntryEditor::Boxes{"97/09/25😀", "", "x", Won} << "応募日" << "😀"
-                                << "U+1F600" << "x";
-    QTest::newRow("draw date") << "Text2" << EntryEditor::Boxes{"97/09/25", "한", "x", Won} << "抽選日" << "한"
-                               << "U+D55C" << "x";
+    QTest::newRow("entry date") << "Text1" << EntryEditor::Boxes{"97/09/25😀", "", "x", Won} << "応募日"
+                                << "😀"
+                                << "U+1F600"
+                                << "x";
+    QTest::newRow("draw date") << "Text2" << EntryEditor::Boxes{"97/09/25", "한", "x", Won} << "抽選日"
+                               << "한"
+                               << "U+D55C"
+                               << "x";
     QTest::newRow("content, after a JIS form")
-        << "Text3" << EntryEditor::Boxes{"97/09/25", "", "1−2\n𠮷", Won} << "内容" << "𠮷" << "U+20BB7"
+        << "Text3" << EntryEditor::Boxes{"97/09/25", "", "1−2\n𠮷", Won} << "内容"
+        << "𠮷"
+        << "U+20BB7"
         << "1－2\n𠮷";
 }
 

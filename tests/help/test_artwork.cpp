@@ -24,9 +24,8 @@ void TestArtwork::sixteenColourIcon_data()
 void TestArtwork::sixteenColourIcon()
 {
     QFETCH(QString, path);
-    static const QSet<QRgb> standard{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                     0x008080, 0xc0c0c0, 0x808080, 0xff0000, 0x00ff00, 0xffff00,
-                                     0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+    static const QSet<QRgb> standard{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xc0c0c0,
+                                     0x808080, 0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
     const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!icon.isNull(), qPrintable(path));
     QCOMPARE(icon.size(), QSize(32, 32));

@@ -28,7 +28,7 @@ void destroyClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace
+}  // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -168,7 +168,8 @@ void TestHelpWindow::loadCentresAndFillsTheText()
 
     const QSize outer = window.frameGeometry().size();
     QCOMPARE(window.frameGeometry().topLeft(),
-             QPoint(qRound((1280 * 15 - outer.width() * 15) / 2.0 / 15), qRound((1024 * 15 - outer.height() * 15) / 2.0 / 15)));
+             QPoint(qRound((1280 * 15 - outer.width() * 15) / 2.0 / 15),
+                    qRound((1024 * 15 - outer.height() * 15) / 2.0 / 15)));
 
     // The text box shows the 32 lines; the CR LF pairs are its line breaks.
     QStringList shown;

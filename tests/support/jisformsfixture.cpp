@@ -11,7 +11,7 @@ QString character(QByteArrayView codePoint)
     return QString::fromUcs4(&c, 1);
 }
 
-} // namespace
+}  // namespace
 
 QList<JisForm> JisFormsFixture()
 {

@@ -17,7 +17,7 @@ public:
     std::array<int, AddressPart::Count> states{};
     int selected = -1;
     QSizeF outer{PaletteLayout::ClientWidth + 8 * 15, PaletteLayout::ClientHeight + 48 * 15};
-    int selections = 0;  // how often a row was selected
+    int selections = 0;      // how often a row was selected
     QList<int> systemDrags;  // rows handed to a system drag and drop
 
     MemoryPalette()

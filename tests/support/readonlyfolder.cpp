@@ -10,7 +10,7 @@ bool canCreateFileIn(const QString &path)
     QTemporaryFile probe(path + QStringLiteral("/probe-XXXXXX"));
     return probe.open();
 }
-} // namespace
+}  // namespace
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &path) : m_path(path)
 {

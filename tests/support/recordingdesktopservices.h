@@ -33,7 +33,7 @@ public:
     QSize screenPixels{1024, 768};
     QPointF twipsPerPixel{15.0, 15.0};
     QMap<QPair<int, int>, WindowHandle> windows;  // by point; null elsewhere
-    QList<int> messageAnswers;                      // answered in turn; Ok when empty
+    QList<int> messageAnswers;                    // answered in turn; Ok when empty
     QDate today{1997, 9, 25};
     // A folder of this fake's own, removed with it, so that no two tests
     // share data files; tests that need another folder set it.
@@ -47,8 +47,8 @@ public:
     bool dragPointerSet = false;
     QList<std::function<void()>> timers;
     QList<std::function<bool()>> pointerTimers;
-    QList<int> timerIntervals;   // of both kinds, in the order started
-    QList<bool> keepTicking;     // what each pointer timer answered at the last tick
+    QList<int> timerIntervals;  // of both kinds, in the order started
+    QList<bool> keepTicking;    // what each pointer timer answered at the last tick
 
     QStringList operations() const;
     QList<Call> callsOf(const QString &operation) const;

@@ -108,7 +108,7 @@ QList<uint> uintListReply(const QDBusMessage &m)
 int rectDistance(const QRect &a, const QRect &b)
 {
     return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()) + std::abs(a.width() - b.width())
-         + std::abs(a.height() - b.height());
+        + std::abs(a.height() - b.height());
 }
 
 // Waits for fd to be ready for events until the deadline; false on time out.
@@ -117,8 +117,8 @@ bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
     pollfd p{fd, events, 0};
     for (;;) {
         const int left = deadline.isForever()
-                           ? AtSpiClient::CallTimeoutMs
-                           : int(std::clamp<qint64>(deadline.remainingTime(), 0, AtSpiClient::CallTimeoutMs));
+            ? AtSpiClient::CallTimeoutMs
+            : int(std::clamp<qint64>(deadline.remainingTime(), 0, AtSpiClient::CallTimeoutMs));
         const int n = ::poll(&p, 1, left);
         if (n > 0)
             return (p.revents & events) != 0;
@@ -138,7 +138,8 @@ bool UnixBusAnswers(const QByteArray &name, bool abstract, const QDeadlineTimer 
     if (name.isEmpty() || offset + std::size_t(name.size()) >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) + (abstract ? 0 : 1));
+    const auto length
+        = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) + (abstract ? 0 : 1));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -186,7 +187,7 @@ QString SessionBusAddress()
     return !runtime.isEmpty() && QFileInfo::exists(socket) ? QStringLiteral("unix:path=") + socket : QString();
 }
 
-} // namespace
+}  // namespace
 
 bool AtSpiObject::isNull() const
 {
@@ -229,8 +230,9 @@ QString AtSpiClient::busAddress(const QDeadlineTimer &deadline) const
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected())
         return {};
-    const QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                          QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    const QDBusMessage m
+        = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                         QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const int left = int(std::clamp<qint64>(deadline.remainingTime(), 1, CallTimeoutMs));
     const QDBusMessage r = session.call(m, QDBus::Block, left);
     return isReply(r) ? r.arguments().constFirst().toString() : QString();
@@ -261,9 +263,8 @@ bool AtSpiClient::connected(const QDeadlineTimer &deadline)
 QList<AtSpiObject> AtSpiClient::applicationsOf(std::int64_t pid, const QDeadlineTimer &deadline)
 {
     QList<AtSpiObject> matches;
-    const QList<AtSpiObject> apps =
-        objectListReply(call(methodCall({RegistryService, RootPath}, AccessibleIface, QStringLiteral("GetChildren")),
-                             deadline));
+    const QList<AtSpiObject> apps = objectListReply(
+        call(methodCall({RegistryService, RootPath}, AccessibleIface, QStringLiteral("GetChildren")), deadline));
     for (const AtSpiObject &app : apps) {
         auto known = m_pids.constFind(app.service);
         if (known == m_pids.constEnd()) {
@@ -297,17 +298,15 @@ AtSpiHit AtSpiClient::accessibleAt(std::int64_t pid, ScreenPoint point, const QR
         if (!isReply(children))
             return hit;  // a program that does not answer gets no more calls
         for (const AtSpiObject &frame : objectListReply(children)) {
-            const QRect extents =
-                rectReply(call(methodCall(frame, ComponentIface, QStringLiteral("GetExtents"), {CoordTypeScreen}),
-                               deadline));
+            const QRect extents = rectReply(
+                call(methodCall(frame, ComponentIface, QStringLiteral("GetExtents"), {CoordTypeScreen}), deadline));
             if (extents.contains(point.x, point.y))
                 frames.append({rectDistance(extents, window), frame});
         }
     }
     if (frames.isEmpty())
         return hit;
-    std::stable_sort(frames.begin(), frames.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(frames.begin(), frames.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     const AtSpiObject frame = frames.constFirst().second;
     AtSpiObject leaf = frame;
@@ -342,7 +341,7 @@ bool AtSpiClient::setTextContents(const AtSpiObject &object, const QString &text
     const QDeadlineTimer deadline(CallTimeoutMs);
     if (object.isNull() || !connected(deadline))
         return false;
-    const QDBusMessage r =
-        call(methodCall(object, EditableTextIface, QStringLiteral("SetTextContents"), {text}), deadline);
+    const QDBusMessage r
+        = call(methodCall(object, EditableTextIface, QStringLiteral("SetTextContents"), {text}), deadline);
     return isReply(r) && r.arguments().constFirst().toBool();
 }

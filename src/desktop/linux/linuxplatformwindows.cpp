@@ -24,7 +24,7 @@ std::unique_ptr<PlatformWindows> createForPlatform()
     return std::make_unique<NullPlatformWindows>();
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PlatformWindows> CreatePlatformWindows()
 {

@@ -9,12 +9,10 @@ namespace {
 struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template<class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Replies and errors both come back malloc'ed; an error only means "no".
-template <class T, class Cookie, class Fn>
-Reply<T> reply(xcb_connection_t *c, Cookie cookie, Fn fn)
+template<class T, class Cookie, class Fn> Reply<T> reply(xcb_connection_t *c, Cookie cookie, Fn fn)
 {
     xcb_generic_error_t *error = nullptr;
     Reply<T> r(fn(c, cookie, &error));
@@ -23,12 +21,21 @@ Reply<T> reply(xcb_connection_t *c, Cookie cookie, Fn fn)
 }
 
 constexpr const char *AtomNames[X11Display::AtomCount] = {
-    "WM_STATE",       "WM_NAME",           "_NET_WM_NAME",           "_NET_WM_PID",         "UTF8_STRING",
-    "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_RESTACK_WINDOW", "_NET_ACTIVE_WINDOW",
-    "_NET_WM_STATE",  "_NET_WM_STATE_HIDDEN", "AT_SPI_BUS",
+    "WM_STATE",
+    "WM_NAME",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "UTF8_STRING",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_RESTACK_WINDOW",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "AT_SPI_BUS",
 };
 
-} // namespace
+}  // namespace
 
 X11Display::X11Display(xcb_connection_t *connection, xcb_window_t root) : m_connection(connection), m_root(root)
 {
@@ -49,8 +56,8 @@ bool X11Display::pointer(ScreenPoint *point, bool *buttonDown) const
         return false;
     *point = {r->root_x, r->root_y};
     if (buttonDown) {
-        constexpr std::uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
-                                        | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+        constexpr std::uint16_t buttons
+            = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
         *buttonDown = (r->mask & buttons) != 0;
     }
     return true;
@@ -81,8 +88,8 @@ xcb_window_t X11Display::parent(xcb_window_t window) const
 
 QRect X11Display::screenRect(xcb_window_t window) const
 {
-    auto geometry = reply<xcb_get_geometry_reply_t>(m_connection, xcb_get_geometry(m_connection, window),
-                                                    xcb_get_geometry_reply);
+    auto geometry
+        = reply<xcb_get_geometry_reply_t>(m_connection, xcb_get_geometry(m_connection, window), xcb_get_geometry_reply);
     auto origin = reply<xcb_translate_coordinates_reply_t>(
         m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), xcb_translate_coordinates_reply);
     if (!geometry || !origin)

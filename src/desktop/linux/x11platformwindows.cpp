@@ -26,8 +26,7 @@ DropFacts X11Target::facts() const
 }
 
 X11PlatformWindows::X11PlatformWindows(xcb_connection_t *connection, xcb_window_t root)
-    : m_display(connection, root),
-      m_atspi([this] {
+    : m_display(connection, root), m_atspi([this] {
           return QString::fromUtf8(
               m_display.property(m_display.root(), X11Display::AtSpiBus, XCB_GET_PROPERTY_TYPE_ANY));
       }),
@@ -61,8 +60,8 @@ WindowHandle X11PlatformWindows::windowAt(ScreenPoint point)
     target->at = FindWindowAt(m_display, point);
     if (target->at.client == XCB_NONE)
         return WindowHandle(m_display.root(), target);  // the bare desktop
-    target->ownProcess = QWidget::find(target->at.client) != nullptr
-                      || target->at.pid == QCoreApplication::applicationPid();
+    target->ownProcess
+        = QWidget::find(target->at.client) != nullptr || target->at.pid == QCoreApplication::applicationPid();
     // Never ask our own process over the bus: it would have to answer from
     // this very thread, which is busy waiting for the answer.
     if (!target->ownProcess && target->at.insideClient)
@@ -81,19 +80,14 @@ void X11PlatformWindows::setWindowText(const WindowHandle &window, const QString
         route = RouteAfterEditableTextFailed(facts);
 
     switch (route) {
-    case DropRoute::OwnWidget:
-        setOwnWindowText(*target, text);
-        break;
+    case DropRoute::OwnWidget: setOwnWindowText(*target, text); break;
     case DropRoute::WindowTitle:
         m_display.setTextProperty(target->at.client, X11Display::NetWmName, text.toUtf8());
         m_display.setTextProperty(target->at.client, X11Display::WmName, text.toUtf8());
         break;
-    case DropRoute::Keys:
-        pasteByKeys(*target, text);
-        break;
+    case DropRoute::Keys: pasteByKeys(*target, text); break;
     case DropRoute::EditableText:
-    case DropRoute::Nothing:
-        break;
+    case DropRoute::Nothing: break;
     }
 }
 
@@ -101,8 +95,8 @@ void X11PlatformWindows::setOwnWindowText(const X11Target &target, const QString
 {
     // Qt finds its widgets by device-independent pixels.
     QWidget *widget = target.at.insideClient
-                        ? QApplication::widgetAt(ScreenPixels::fromDevice(QPoint(target.point.x, target.point.y)))
-                        : nullptr;
+        ? QApplication::widgetAt(ScreenPixels::fromDevice(QPoint(target.point.x, target.point.y)))
+        : nullptr;
     // A text area's viewport is what lies under the pointer.
     if (widget && qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
         widget = widget->parentWidget();
@@ -125,8 +119,8 @@ void X11PlatformWindows::pasteByKeys(const X11Target &target, const QString &tex
     // The press copied the row already; copy again only if something else
     // took the clipboard since, so that the paste brings this text.
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!text.isEmpty() && !(clipboard->ownsClipboard() && clipboard->mimeData() &&
-                             clipboard->mimeData()->text() == text))
+    if (!text.isEmpty()
+        && !(clipboard->ownsClipboard() && clipboard->mimeData() && clipboard->mimeData()->text() == text))
         clipboard->setText(text);
     m_keys.replaceText(target.at, target.point, text.isEmpty());
 }

@@ -16,10 +16,10 @@ X11PointerMotion::X11PointerMotion(std::function<void()> moved) : m_moved(std::m
         return;
     // Raw events reach the root window whatever grabs are active only for
     // clients that announce 2.1 or later.
-    xcb_input_xi_query_version_reply_t *version =
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
-    const bool recent = version && (version->major_version > 2
-                                    || (version->major_version == 2 && version->minor_version >= 1));
+    xcb_input_xi_query_version_reply_t *version
+        = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+    const bool recent
+        = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
     std::free(version);
     if (!recent)
         return;
@@ -57,8 +57,8 @@ void X11PointerMotion::readEvents()
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
             moved |= generic->extension == m_opcode
-                     && (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_RAW_TOUCH_BEGIN
-                         || generic->event_type == XCB_INPUT_RAW_TOUCH_UPDATE);
+                && (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_RAW_TOUCH_BEGIN
+                    || generic->event_type == XCB_INPUT_RAW_TOUCH_UPDATE);
         }
         std::free(event);
     }

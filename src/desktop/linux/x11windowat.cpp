@@ -24,7 +24,7 @@ xcb_window_t clientBelow(const X11Display &display, xcb_window_t frame)
     return XCB_NONE;
 }
 
-} // namespace
+}  // namespace
 
 X11WindowAt FindWindowAt(const X11Display &display, ScreenPoint point)
 {

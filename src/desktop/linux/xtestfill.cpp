@@ -62,11 +62,9 @@ Keycodes lookUpKeycodes(xcb_connection_t *c)
     return codes;
 }
 
-} // namespace
+}  // namespace
 
-XTestFill::XTestFill(const X11Display &display) : m_display(display)
-{
-}
+XTestFill::XTestFill(const X11Display &display) : m_display(display) {}
 
 bool XTestFill::available() const
 {
@@ -128,8 +126,8 @@ bool XTestFill::replaceText(const X11WindowAt &target, ScreenPoint point, bool e
         return false;
     xcb_connection_t *c = m_display.connection();
     const xcb_window_t root = m_display.root();
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, std::int16_t(point.x),
-                        std::int16_t(point.y), 0);
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, std::int16_t(point.x), std::int16_t(point.y),
+                        0);
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);

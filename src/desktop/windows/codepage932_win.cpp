@@ -15,7 +15,7 @@ std::wstring_view wide(QStringView text)
     return {reinterpret_cast<const wchar_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-} // namespace
+}  // namespace
 
 QString decode(QByteArrayView bytes)
 {
@@ -36,4 +36,4 @@ qsizetype firstUnmappable(QStringView text)
     return static_cast<qsizetype>(Cp932Win::firstUnmappable(wide(text)));
 }
 
-} // namespace CodePage932
+}  // namespace CodePage932

@@ -41,7 +41,7 @@ wchar_t decodeUnit(std::string_view unit)
     return ch[0];
 }
 
-} // namespace
+}  // namespace
 
 std::wstring decode(std::string_view bytes)
 {
@@ -79,13 +79,13 @@ std::optional<std::string> encode(std::wstring_view text)
         return std::nullopt;
     const int len = static_cast<int>(text.size());
     BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, nullptr, 0,
-                                      nullptr, &usedDefault);
+    const int n
+        = WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, nullptr, 0, nullptr, &usedDefault);
     if (n <= 0 || usedDefault)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    if (WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, bytes.data(), n, nullptr,
-                            &usedDefault) != n
+    if (WideCharToMultiByte(CodePage, WC_NO_BEST_FIT_CHARS, text.data(), len, bytes.data(), n, nullptr, &usedDefault)
+            != n
         || usedDefault)
         return std::nullopt;
     // Whatever still does not read back as typed (a lone surrogate, a one-way
@@ -108,4 +108,4 @@ std::ptrdiff_t firstUnmappable(std::wstring_view text)
     return -1;
 }
 
-} // namespace Cp932Win
+}  // namespace Cp932Win

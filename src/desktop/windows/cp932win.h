@@ -22,4 +22,4 @@ std::optional<std::string> encode(std::wstring_view text);
 // or -1 when the whole text has one.
 std::ptrdiff_t firstUnmappable(std::wstring_view text);
 
-} // namespace Cp932Win
+}  // namespace Cp932Win

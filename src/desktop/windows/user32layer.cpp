@@ -23,8 +23,8 @@ bool SetForeignWindowText(HWND window, const wchar_t *text, UINT limitMs)
     // SendMessage, the palette keeps answering messages sent to it meanwhile,
     // so a target that calls back cannot deadlock against us.
     DWORD_PTR reply = 0;
-    const LRESULT sent = SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
-                                             SMTO_ABORTIFHUNG, limitMs, &reply);
+    const LRESULT sent
+        = SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, limitMs, &reply);
     return sent != 0;
 }
 
@@ -38,4 +38,4 @@ void RaiseWithoutActivating(HWND window)
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
-} // namespace User32
+}  // namespace User32

@@ -28,4 +28,4 @@ bool SetForeignWindowText(HWND window, const wchar_t *text, UINT limitMs = SetTe
 // activating it and without leaving it topmost.
 void RaiseWithoutActivating(HWND window);
 
-} // namespace User32
+}  // namespace User32

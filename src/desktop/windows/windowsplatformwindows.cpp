@@ -41,7 +41,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PlatformWindows> CreatePlatformWindows()
 {

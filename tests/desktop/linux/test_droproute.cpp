@@ -20,7 +20,7 @@ DropFacts facts(bool window, bool own, bool frame, bool answered, bool editableT
     return {window, own, frame, answered, editableText, editable};
 }
 
-} // namespace
+}  // namespace
 
 void TestDropRoute::firstRoute_data()
 {
@@ -33,14 +33,14 @@ void TestDropRoute::firstRoute_data()
     QTest::newRow("our own window's frame") << facts(true, true, true, false, false, false) << DropRoute::OwnWidget;
     QTest::newRow("another's frame") << facts(true, false, true, false, false, false) << DropRoute::WindowTitle;
     QTest::newRow("GTK or Qt field") << facts(true, false, false, true, true, true) << DropRoute::EditableText;
-    QTest::newRow("EditableText without the state") << facts(true, false, false, true, true, false)
-                                                    << DropRoute::EditableText;
-    QTest::newRow("browser input: typing, no EditableText") << facts(true, false, false, true, false, true)
-                                                            << DropRoute::Keys;
-    QTest::newRow("a program the bus does not know") << facts(true, false, false, false, false, false)
-                                                     << DropRoute::Keys;
-    QTest::newRow("a button or a page's background") << facts(true, false, false, true, false, false)
-                                                     << DropRoute::Nothing;
+    QTest::newRow("EditableText without the state")
+        << facts(true, false, false, true, true, false) << DropRoute::EditableText;
+    QTest::newRow("browser input: typing, no EditableText")
+        << facts(true, false, false, true, false, true) << DropRoute::Keys;
+    QTest::newRow("a program the bus does not know")
+        << facts(true, false, false, false, false, false) << DropRoute::Keys;
+    QTest::newRow("a button or a page's background")
+        << facts(true, false, false, true, false, false) << DropRoute::Nothing;
 }
 
 void TestDropRoute::firstRoute()

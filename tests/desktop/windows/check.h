@@ -56,4 +56,4 @@ inline void equal(std::string_view actual, std::string_view expected, const std:
     that(actual == expected, what, "got " + bytes(actual) + ", expected " + bytes(expected));
 }
 
-} // namespace Check
+}  // namespace Check

@@ -35,13 +35,13 @@ const Exact exactCases[] = {
 // Characters that code page 932 has no exact form for. Most have a best-fit
 // look-alike that would quietly change the text.
 const std::wstring unmappable[] = {
-    L"\u00A5",       // yen sign: best fit is the backslash byte
-    L"\u2212",       // minus sign: best fit is the full-width minus
-    L"\u301C",       // wave dash: best fit is the full-width tilde
-    L"\u00E9",       // e acute
-    L"\U0001F600",   // outside the BMP
-    L"\xD800",       // lone high surrogate
-    L"東京\u00A5",   // one bad character spoils the whole text
+    L"\u00A5",      // yen sign: best fit is the backslash byte
+    L"\u2212",      // minus sign: best fit is the full-width minus
+    L"\u301C",      // wave dash: best fit is the full-width tilde
+    L"\u00E9",      // e acute
+    L"\U0001F600",  // outside the BMP
+    L"\xD800",      // lone high surrogate
+    L"東京\u00A5",  // one bad character spoils the whole text
 };
 
 void testEncodeExact()
@@ -70,11 +70,8 @@ void testFirstUnmappable()
         std::wstring text;
         std::ptrdiff_t index;
     } cases[] = {
-        {L"\u2212", 0},
-        {L"東\u00A5京", 1},
-        {L"ab\U0001F600c", 2},   // the high surrogate's index
-        {L"〒\xD800", 1},
-        {L"１－２\u00E9\u00A5", 3},
+        {L"\u2212", 0},   {L"東\u00A5京", 1},         {L"ab\U0001F600c", 2},  // the high surrogate's index
+        {L"〒\xD800", 1}, {L"１－２\u00E9\u00A5", 3},
     };
     for (const auto &c : cases) {
         const std::ptrdiff_t got = Cp932Win::firstUnmappable(c.text);
@@ -95,7 +92,10 @@ void testDecodeInvalid()
         {"lead byte after a pair", "\x88\xEA\xE0", L"\u4E00\uFFFD"},
         {"lead byte before a space", "\x81 B", L"\uFFFD B"},
         {"lead byte before DEL", "\x81\x7F\x82\xA0", L"\uFFFD\x7F\u3042"},
-        {"unassigned pair", "A\x85\x40" "B", L"A\uFFFDB"},
+        {"unassigned pair",
+         "A\x85\x40"
+         "B",
+         L"A\uFFFDB"},
         // U+30FB is what the system puts for a missing character, and a real one.
         {"middle dot beside an unassigned pair", "\x81\x45\x85\x40", L"\u30FB\uFFFD"},
         // Several byte pairs share a character; each decodes, one encodes.
@@ -111,7 +111,7 @@ void testDecodeInvalid()
         Check::equal(*shared, "\x81\xE0\xFA\x5C", "encode shared characters");
 }
 
-} // namespace
+}  // namespace
 
 void runCodePage932Tests()
 {

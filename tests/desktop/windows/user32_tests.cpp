@@ -19,8 +19,8 @@ struct Target {
     HWND unicodeEdit = nullptr;
     HWND ansiEdit = nullptr;
     HWND hiddenEdit = nullptr;
-    HANDLE ready = nullptr;     // windows created
-    HANDLE stalled = nullptr;   // stopped taking messages
+    HANDLE ready = nullptr;    // windows created
+    HANDLE stalled = nullptr;  // stopped taking messages
     HANDLE resume = nullptr;
     HANDLE thread = nullptr;
     DWORD threadId = 0;
@@ -29,12 +29,12 @@ struct Target {
 void createTargetWindows(Target *t, const wchar_t *frameClass)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    t->frame = CreateWindowExW(0, frameClass, L"target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
-                               nullptr, nullptr, instance, nullptr);
+    t->frame = CreateWindowExW(0, frameClass, L"target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
+                               nullptr, instance, nullptr);
     t->unicodeEdit = CreateWindowExW(0, L"EDIT", L"old text", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 30,
                                      t->frame, nullptr, instance, nullptr);
-    t->ansiEdit = CreateWindowExA(0, "EDIT", "old text", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 70, 200, 30,
-                                  t->frame, nullptr, instance, nullptr);
+    t->ansiEdit = CreateWindowExA(0, "EDIT", "old text", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 70, 200, 30, t->frame,
+                                  nullptr, instance, nullptr);
     t->hiddenEdit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_BORDER, 20, 120, 200, 30, t->frame, nullptr,
                                     instance, nullptr);
 }
@@ -44,7 +44,7 @@ DWORD WINAPI targetMain(void *param)
     auto *t = static_cast<Target *>(param);
     createTargetWindows(t, L"TalvexTestFrame");
     MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from here on
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
     SetEvent(t->ready);
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == nullptr && msg.message == StallMessage) {
@@ -109,8 +109,8 @@ void testPointer()
         SetCursorPos(p.x, p.y);
         POINT got{-1, -1};
         const bool ok = User32::GetPointerPosition(&got);
-        Check::that(ok && got.x == p.x && got.y == p.y, "pointer at " + std::to_string(p.x) + "," +
-                    std::to_string(p.y), "got " + std::to_string(got.x) + "," + std::to_string(got.y));
+        Check::that(ok && got.x == p.x && got.y == p.y, "pointer at " + std::to_string(p.x) + "," + std::to_string(p.y),
+                    "got " + std::to_string(got.x) + "," + std::to_string(got.y));
     }
 }
 
@@ -142,8 +142,7 @@ struct Text {
 
 // The texts of the issue, plus one that code page 932 cannot hold.
 const Text texts[] = {
-    {L"東京都千代田区１－２",
-     "\x93\x8C\x8B\x9E\x93\x73\x90\xE7\x91\xE3\x93\x63\x8B\xE6\x82\x50\x81\x7C\x82\x51"},
+    {L"東京都千代田区１－２", "\x93\x8C\x8B\x9E\x93\x73\x90\xE7\x91\xE3\x93\x63\x8B\xE6\x82\x50\x81\x7C\x82\x51"},
     {L"－－", "\x81\x7C\x81\x7C"},
     {L"〒", "\x81\xA7"},
     {L"Ｔａｌｖｅｘ \u00E9 \u2603 \U00020BB7", nullptr},
@@ -266,10 +265,10 @@ void testRaise()
     HINSTANCE instance = GetModuleHandleW(nullptr);
     palette = CreateWindowExW(0, L"TalvexTestPalette", L"palette", WS_OVERLAPPEDWINDOW, 600, 100, 200, 400, nullptr,
                               nullptr, instance, nullptr);
-    HWND other = CreateWindowExW(0, L"TalvexTestFrame", L"browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 700,
-                                 500, nullptr, nullptr, instance, nullptr);
-    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 30, other,
-                                 nullptr, instance, nullptr);
+    HWND other = CreateWindowExW(0, L"TalvexTestFrame", L"browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 700, 500,
+                                 nullptr, nullptr, instance, nullptr);
+    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 30, other, nullptr,
+                                 instance, nullptr);
 
     const struct {
         const char *name;
@@ -290,8 +289,7 @@ void testRaise()
         paletteChanges.clear();
         User32::RaiseWithoutActivating(palette);
 
-        Check::that(paletteChanges.size() == 2, name + ": two position changes",
-                    std::to_string(paletteChanges.size()));
+        Check::that(paletteChanges.size() == 2, name + ": two position changes", std::to_string(paletteChanges.size()));
         if (paletteChanges.size() == 2) {
             Check::that(paletteChanges[0].insertAfter == HWND_TOPMOST && paletteChanges[0].topmostAfter,
                         name + ": topmost first");
@@ -334,7 +332,7 @@ void registerClasses()
     RegisterClassW(&program);
 }
 
-} // namespace
+}  // namespace
 
 void runUser32Tests(UINT acp)
 {

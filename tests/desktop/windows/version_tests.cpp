@@ -25,8 +25,8 @@ void runVersionTests()
 
     void *value = nullptr;
     UINT length = 0;
-    const bool hasTranslation = VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", &value, &length)
-        && length >= 4;
+    const bool hasTranslation
+        = VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", &value, &length) && length >= 4;
     Check::that(hasTranslation, "translation present");
     if (hasTranslation) {
         const auto *pair = static_cast<const WORD *>(value);
@@ -38,10 +38,8 @@ void runVersionTests()
         const wchar_t *key;
         const wchar_t *expected;
     } strings[] = {
-        {L"FileVersion", L"1.00"},
-        {L"ProductVersion", L"1.00"},
-        {L"InternalName", L"talvex"},
-        {L"OriginalFilename", L"talvex.exe"},
+        {L"FileVersion", L"1.00"},    {L"ProductVersion", L"1.00"},
+        {L"InternalName", L"talvex"}, {L"OriginalFilename", L"talvex.exe"},
         {L"ProductName", L"Talvex"},
     };
     for (const auto &s : strings) {
