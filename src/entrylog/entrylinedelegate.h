@@ -26,5 +26,11 @@ public:
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:
+    // The role the style paints a selected item's text in, found once per style.
+    QPalette::ColorRole selectedTextRoleOf(const QStyle *style, const QStyleOptionViewItem &option) const;
+
     ColumnStops m_stops;
+    mutable const QStyle *m_probedStyle = nullptr;
+    mutable QString m_probedStyleName;
+    mutable QPalette::ColorRole m_selectedTextRole = QPalette::HighlightedText;
 };

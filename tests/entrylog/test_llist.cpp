@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 namespace {
@@ -55,6 +57,26 @@ QStringList repeated(int count, const QString &line)
     for (int i = 0; i < count; ++i)
         lines << line;
     return lines;
+}
+
+// Pixels of rect that stand out from its commonest colour by at least a
+// third of the grey scale: the text a reader can make out.
+int legiblePixels(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), background = it.key();
+    int legible = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (qAbs(qGray(it.key()) - qGray(background)) >= 85)
+            legible += it.value();
+    return legible;
 }
 
 }  // namespace
@@ -97,6 +119,8 @@ private Q_SLOTS:
     void columnsLineUpUnderHeadings();
     void hugeLinePaintsAsItsStartDoes_data();
     void hugeLinePaintsAsItsStartDoes();
+    void selectedLineShowsItsText_data();
+    void selectedLineShowsItsText();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -741,6 +765,55 @@ void TestLogWindow::hugeLinePaintsAsItsStartDoes()
         for (int y = 0; y < huge.height(); ++y)
             inked += huge.pixel(x, y) != qRgb(255, 255, 255);
     QVERIFY(inked > 0);
+}
+
+void TestLogWindow::selectedLineShowsItsText_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &key : QStyleFactory::keys())
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestLogWindow::selectedLineShowsItsText()
+{
+    QFETCH(QString, style);
+    const std::unique_ptr<QStyle> chosen(QStyleFactory::create(style));
+    QVERIFY(chosen);
+    const QString line = record("97/01/01", "97/02/01", Won, "ＡＢＣＤ懸賞の内容");
+    f->writeLog({line, line, line, line});
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QAbstractItemView *list = list1(&log);
+    list->setStyle(chosen.get());
+    auto rowRect = [&](const QImage &image, int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        return QRect(rect.topLeft() * image.devicePixelRatio(), rect.size() * image.devicePixelRatio());
+    };
+    auto rowsInk = [&] {
+        const QImage image = list->viewport()->grab().toImage();
+        QList<int> ink;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            ink << legiblePixels(image, rowRect(image, row));
+        return ink;
+    };
+
+    log.setListIndex(1);
+    const QList<int> ink = rowsInk();
+    QVERIFY2(ink[0] > 20, "an unselected line shows its text");
+    // The selected line's text reads as well as any other line's.
+    QVERIFY2(ink[1] >= ink[0] / 2, qPrintable(QStringLiteral("selected %1, unselected %2").arg(ink[1]).arg(ink[0])));
+    // And the selection shows: the row is not drawn as the others are.
+    const QImage image = list->viewport()->grab().toImage();
+    QVERIFY(image.copy(rowRect(image, 0)) != image.copy(rowRect(image, 1)));
+
+    // After a delete every line left, the one selected next too, shows.
+    f->desktop.messageAnswers = {int(MessageButton::Ok)};
+    QTest::mouseClick(button(&log, "Command3"), Qt::LeftButton);
+    QCOMPARE(list->model()->rowCount(), 3);
+    log.setListIndex(1);
+    for (int shown : rowsInk())
+        QVERIFY2(shown >= ink[0] / 2, qPrintable(QStringLiteral("%1 legible pixels of %2").arg(shown).arg(ink[0])));
+    list->setStyle(nullptr);
 }
 
 QTEST_MAIN(TestLogWindow)
