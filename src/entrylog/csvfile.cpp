@@ -44,10 +44,10 @@ EntryCsv::ReadResult Import(const QString &path)
 {
     QFile file;
     if (const FileError error = OpenRegularFile(file, path))
-        return {error.message(), {}, {}};
+        return {.error = error.message()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {FileError{FileError::IoError, path, 0}.message(), {}, {}};
+        return {.error = FileError{FileError::IoError, path, 0}.message()};
     return EntryCsv::Read(bytes);
 }
 

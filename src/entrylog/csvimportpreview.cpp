@@ -2,38 +2,74 @@
 
 #include "entrylog/entryrecord.h"
 
+#include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
-CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, QWidget *parent)
-    : QDialog(parent)
+// The entries to add as a table of their four fields, read from the lines
+// as they are drawn, so a file of any size shows at once.
+class PreviewRows final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setLines(QStringList lines)
+    {
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
+    }
+    const QStringList &lines() const { return m_lines; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        return RecordFields(m_lines[index.row()])[std::size_t(index.column())].toString();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return EntryCsv::header().split(u',').value(section);
+    }
+
+private:
+    QStringList m_lines;
+};
+
+CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, const QStringList &log,
+                                   QWidget *parent)
+    : QDialog(parent), m_fileName(fileName), m_encoding(read.encoding), m_refused(read.refused.size()),
+      m_lines(read.lines), m_read(EntryCsv::PartByLog(read.lines, log))
 {
     setObjectName(QStringLiteral("CsvImportPreview"));
     setWindowTitle(QStringLiteral("CSV から読み込む"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *summary = new QLabel(
-        QStringLiteral("%1\n%2").arg(fileName, CsvImportPreview::summary(read.lines.size(), read.refused.size())),
-        this);
-    summary->setObjectName(QStringLiteral("Summary"));
-    summary->setWordWrap(true);
-    layout->addWidget(summary);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("Summary"));
+    m_summary->setWordWrap(true);
+    layout->addWidget(m_summary);
 
-    auto *table = new QTableWidget(int(read.lines.size()), 4, this);
+    m_addKnown = new QCheckBox(QStringLiteral("同じ内容の行も加える"), this);
+    m_addKnown->setObjectName(QStringLiteral("AddKnown"));
+    m_addKnown->setEnabled(!m_read.known.isEmpty());
+    layout->addWidget(m_addKnown);
+
+    m_rows = new PreviewRows(this);
+    auto *table = new QTableView(this);
     table->setObjectName(QStringLiteral("Entries"));
-    table->setHorizontalHeaderLabels(EntryCsv::header().split(u','));
+    table->setModel(m_rows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < read.lines.size(); ++row) {
-        const auto fields = RecordFields(read.lines[row]);
-        for (int column = 0; column < 4; ++column)
-            table->setItem(row, column, new QTableWidgetItem(fields[std::size_t(column)].toString()));
-    }
     table->setAccessibleName(QStringLiteral("加える応募"));
     layout->addWidget(table, 3);
 
@@ -50,17 +86,36 @@ CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::Read
     auto *buttons = new QDialogButtonBox(this);
     m_import = buttons->addButton(QStringLiteral("読み込む"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("Import"));
-    m_import->setEnabled(!read.lines.isEmpty());
     buttons->addButton(QStringLiteral("中止"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    connect(m_addKnown, &QCheckBox::toggled, this, &CsvImportPreview::showChoice);
+    showChoice();
     resize(640, 420);
 }
 
-QString CsvImportPreview::summary(qsizetype entries, qsizetype refused)
+QStringList CsvImportPreview::chosenLines() const
+{
+    return m_rows->lines();
+}
+
+void CsvImportPreview::showChoice()
+{
+    const bool addingKnown = m_addKnown->isChecked();
+    m_rows->setLines(addingKnown ? m_lines : m_read.fresh);
+    m_summary->setText(QStringLiteral("%1\n文字コード：%2\n%3")
+                           .arg(m_fileName, EntryCsv::EncodingName(m_encoding),
+                                summary(m_rows->lines().size(), m_read.known.size(), m_refused, addingKnown)));
+    m_import->setEnabled(!m_rows->lines().isEmpty());
+}
+
+QString CsvImportPreview::summary(qsizetype entries, qsizetype known, qsizetype refused, bool addingKnown)
 {
     QString text = QStringLiteral("%1件の応募を加えます。").arg(entries);
+    if (known > 0)
+        text += addingKnown ? QStringLiteral("応募データに同じ内容の行が既にある %1件も加えます。").arg(known)
+                            : QStringLiteral("応募データに同じ内容の行が既にある %1件は加えません。").arg(known);
     if (refused > 0)
         text += QStringLiteral("読み込めない行が %1行あります（下の一覧）。").arg(refused);
     text += entries > 0 ? QStringLiteral("「読み込む」を押すまで何も書き込みません。")

@@ -1,9 +1,12 @@
 #include "entrylog/entrycsv.h"
 
+#include "desktop/codepage932.h"
 #include "desktop/storabletext.h"
+#include "entrylog/entrydates.h"
 #include "entrylog/entryeditor.h"
 #include "entrylog/entryrecord.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -39,14 +42,45 @@ std::optional<ResultCode> resultOfWord(QStringView word)
     return ParseResultCode(word);
 }
 
+// Whether a spreadsheet would take the field for a formula, also behind a
+// guard of its own: a field that starts with ' is guarded when what follows
+// would be, so that reading takes off exactly the ' that writing put on.
+// The log's marks for nothing entered are text to every spreadsheet.
+bool needsGuard(QStringView field)
+{
+    while (field.startsWith(u'\''))
+        field = field.sliced(1);
+    if (field.isEmpty() || field == u"--" || field == u"--/--/--")
+        return false;
+    const QChar first = field.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+QString unguarded(const QString &field)
+{
+    return field.startsWith(u'\'') && needsGuard(field) ? field.sliced(1) : field;
+}
+
+QString dateForSpreadsheet(QStringView field)
+{
+    const auto written = EntryDates::ParseWritten(field);
+    if (written && !written->fourDigitYear)
+        return EntryDates::FourDigitForm(written->date);
+    return field.toString();
+}
+
 void appendField(QString &out, QStringView field)
 {
-    const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    const bool guarded = needsGuard(field);
+    const bool quoted
+        = guarded || field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!quoted) {
         out += field;
         return;
     }
     out += u'"';
+    if (guarded)
+        out += u'\'';
     for (QChar c : field) {
         if (c == u'"')
             out += u'"';
@@ -166,7 +200,16 @@ std::optional<QString> lineOf(Row row, QString &reason)
     }
     // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as typed ones are.
     for (QString &field : row.fields)
-        field = ToCodePage932Forms(field);
+        field = ToCodePage932Forms(unguarded(field));
+    for (int i = 0; i < 2; ++i) {
+        if (const auto written = EntryDates::ParseWritten(row.fields[i]); written && written->fourDigitYear)
+            row.fields[i] = EntryDates::LogForm(written->date);
+        else if (EntryDates::LacksYear(row.fields[i])) {
+            reason = QStringLiteral("「%1」の「%2」には年がありません（2024/01/07 のように年から書いてください）。")
+                         .arg(Columns[i], row.fields[i].trimmed());
+            return std::nullopt;
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         if (hasLineBreak(row.fields[i])) {
             reason = QStringLiteral("「%1」に改行があります。応募データは1件を1行で保存するため読み込めません。")
@@ -215,22 +258,48 @@ QByteArray Write(const QStringList &lines)
     text += QLatin1String("\r\n");
     for (const QString &line : lines) {
         const auto fields = RecordFields(line);
-        appendRow(text, {fields[0].toString(), fields[1].toString(), resultWord(fields[2]), fields[3].toString()});
+        appendRow(text,
+                  {dateForSpreadsheet(fields[0]), dateForSpreadsheet(fields[1]), resultWord(fields[2]),
+                   fields[3].toString()});
     }
     return text.toUtf8();
+}
+
+QString EncodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithByteOrderMark: return QStringLiteral("UTF-8（BOM 付き）");
+    case Encoding::Utf8: break;
+    case Encoding::CodePage932: return QStringLiteral("Shift_JIS（コードページ 932）");
+    }
+    return QStringLiteral("UTF-8");
 }
 
 ReadResult Read(QByteArrayView bytes)
 {
     ReadResult result;
+    QString text;
+    const bool byteOrderMark = bytes.startsWith("\xef\xbb\xbf");
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        result.error = QStringLiteral("UTF-8 のテキストとして読めません。");
-        return result;
+    text = decoder(bytes);
+    if (byteOrderMark) {
+        result.encoding = Encoding::Utf8WithByteOrderMark;
+        if (decoder.hasError()) {
+            result.error = QStringLiteral("UTF-8 の印（BOM）で始まりますが、UTF-8 として読めないバイトがあります。");
+            return result;
+        }
+        if (text.startsWith(QChar::ByteOrderMark))
+            text.remove(0, 1);
+    } else if (decoder.hasError()) {
+        // Code page 932 holds no U+FFFD of its own: one in the text is a byte it could not read.
+        result.encoding = Encoding::CodePage932;
+        text = CodePage932::decode(bytes);
+        if (text.contains(QChar::ReplacementCharacter)) {
+            result.error
+                = QStringLiteral("UTF-8 としても Shift_JIS（コードページ 932）としても読めないバイトがあります。");
+            return result;
+        }
     }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     const QList<Row> rows = splitRows(text);
     if (rows.isEmpty() || rows.first().fields.size() != 4 || [&] {
             for (int i = 0; i < 4; ++i)
@@ -251,6 +320,15 @@ ReadResult Read(QByteArrayView bytes)
             result.refused << RefusedRow{rows[r].line, reason};
     }
     return result;
+}
+
+Novelty PartByLog(const QStringList &read, const QStringList &log)
+{
+    const QSet<QString> held(log.begin(), log.end());
+    Novelty parted;
+    for (const QString &line : read)
+        (held.contains(line) ? parted.known : parted.fresh) << line;
+    return parted;
 }
 
 }  // namespace EntryCsv

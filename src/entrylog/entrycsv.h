@@ -9,12 +9,26 @@
 // spreadsheet programs on Japanese systems take it as UTF-8), CR LF, the
 // header 応募日,抽選日,勝敗,内容, one entry a row. A field holding a comma,
 // a double quote or a line break is quoted, its quotes doubled. Results are
-// written as 勝, 負 and まだ.
+// written as 勝, 負 and まだ; dates with their four-digit year (2024/01/07),
+// which no spreadsheet reads as another date. A field a spreadsheet would
+// take for a formula (starting with =, +, -, @, TAB or CR) is written
+// quoted with a ' before it, so that it shows as text; reading takes that
+// ' off again.
 namespace EntryCsv {
 
 QString header();
 
 QByteArray Write(const QStringList &lines);
+
+// How the bytes of a file were read.
+enum class Encoding {
+    Utf8WithByteOrderMark,
+    Utf8,
+    CodePage932,  // what Japanese spreadsheets write by default (Shift_JIS)
+};
+
+// "UTF-8", "Shift_JIS（コードページ 932）": as the user is told.
+QString EncodingName(Encoding encoding);
 
 // A row that could not become an entry, by the line of the file it starts on
 // (the header is line 1) and why.
@@ -25,17 +39,31 @@ struct RefusedRow {
 };
 
 struct ReadResult {
-    QString error;      // the file as a whole could not be read; nothing else is set
+    QString error;  // the file as a whole could not be read; nothing else is set
+    Encoding encoding = Encoding::Utf8;
     QStringList lines;  // the entries read, as log lines, in file order
     QList<RefusedRow> refused;
 };
 
-// Reads such a CSV back. Empty dates become "--/--/--", an empty content
-// "--" and an empty result まだ, as the editor stores them. A row is refused
-// when it has other than four fields, a result that is none of 勝, 負, まだ
-// (or the log's own result texts), a line break anywhere or a TAB in a date
-// (a log line holds neither; a TAB in the content is kept, as the log keeps
-// it), a character the log file cannot store, or an unclosed quote.
+// Reads such a CSV back, also as a spreadsheet saved it again: a byte order
+// mark or bytes that are valid UTF-8 are read as UTF-8, anything else as
+// code page 932. Empty dates become "--/--/--", an empty content "--" and an
+// empty result まだ, as the editor stores them; a date with a four-digit year
+// (yyyy/mm/dd, yyyy/m/d, yyyy-mm-dd) is stored as the editor writes it,
+// yy/mm/dd, within 1970-2069. A row is refused when it has other than four
+// fields, a result that is none of 勝, 負, まだ (or the log's own result
+// texts), a date with a month and day but no year, a line break anywhere or
+// a TAB in a date (a log line holds neither; a TAB in the content is kept,
+// as the log keeps it), a character the log file cannot store, or an
+// unclosed quote.
 ReadResult Read(QByteArrayView bytes);
+
+// The entries read, parted into those the log does not hold yet and those
+// it already holds (the same four fields), each in file order.
+struct Novelty {
+    QStringList fresh;
+    QStringList known;
+};
+Novelty PartByLog(const QStringList &read, const QStringList &log);
 
 }  // namespace EntryCsv

@@ -16,4 +16,22 @@ constexpr int FirstYearOfWindow = 1970;
 
 std::optional<QDate> Parse(QStringView text);
 
+// A date as Parse reads it, and whether its year was written in full.
+struct WrittenDate {
+    QDate date;
+    bool fourDigitYear = false;
+};
+std::optional<WrittenDate> ParseWritten(QStringView text);
+
+// A month and a day with no year, as spreadsheets write a date back:
+// "1/7", "01-07", "1月7日", "Jan 07". Such a text names no one date.
+bool LacksYear(QStringView text);
+
+// "yyyy/mm/dd", which no spreadsheet mistakes for another date.
+QString FourDigitForm(QDate date);
+
+// The form the editor writes, "yy/mm/dd", for a year of the window;
+// "yyyy/mm/dd" for any other year, which two digits would not name.
+QString LogForm(QDate date);
+
 }  // namespace EntryDates

@@ -51,10 +51,10 @@ void LogTools::importCsv()
             MessageStyle::Exclamation);
         return;
     }
-    CsvImportPreview preview(QDir::toNativeSeparators(path), read, &m_log);
+    CsvImportPreview preview(QDir::toNativeSeparators(path), read, m_log.log().lines(), &m_log);
     if (preview.exec() != QDialog::Accepted)
         return;
-    m_log.ImportEntries(read.lines);
+    m_log.ImportEntries(preview.chosenLines());
 }
 
 void LogTools::showChart()

@@ -1,4 +1,5 @@
 #include "entrylog/entrycsv.h"
+#include "support/filebytes.h"
 #include "support/jisformsfixture.h"
 
 #include <QTest>
@@ -31,6 +32,17 @@ private Q_SLOTS:
     void fileThatIsNotOurCsv_data();
     void fileThatIsNotOurCsv();
     void readsWithoutByteOrderMarkAndWithLoneLineFeeds();
+    void encodingIsTakenFromTheBytes_data();
+    void encodingIsTakenFromTheBytes();
+    void readsWhatIconvWroteAsShiftJis();
+    void readsWhatASpreadsheetSavedAsShiftJis();
+    void exportedDatesHaveFourDigitYears_data();
+    void exportedDatesHaveFourDigitYears();
+    void importedDates_data();
+    void importedDates();
+    void formulaGuard_data();
+    void formulaGuard();
+    void rowsTheLogHoldsAreTold();
 };
 
 // The bytes below are what Python's csv.writer (default dialect, CR LF)
@@ -42,10 +54,10 @@ void TestEntryCsv::writesAsPythonsCsvModule()
                             line(u"26/01/02\t26/02/01\t\u3000負\t--"), line(u"98/01/01\t98/02/01\t△\todd")};
     const QByteArray python("\xef\xbb\xbf"
                             "応募日,抽選日,勝敗,内容\r\n"
-                            "97/09/25,97/10/31,勝,\"商品券, 1000円\"\r\n"
-                            "97/10/01,--/--/--,まだ,\"「特賞」は\"\"旅行\"\"\tA賞\"\r\n"
-                            "26/01/02,26/02/01,負,--\r\n"
-                            "98/01/01,98/02/01,△,odd\r\n");
+                            "1997/09/25,1997/10/31,勝,\"商品券, 1000円\"\r\n"
+                            "1997/10/01,--/--/--,まだ,\"「特賞」は\"\"旅行\"\"\tA賞\"\r\n"
+                            "2026/01/02,2026/02/01,負,--\r\n"
+                            "1998/01/01,1998/02/01,△,odd\r\n");
     QCOMPARE(EntryCsv::Write(lines), python);
     QCOMPARE(EntryCsv::Write({}), QByteArray("\xef\xbb\xbf応募日,抽選日,勝敗,内容\r\n"));
 }
@@ -152,7 +164,11 @@ void TestEntryCsv::fileThatIsNotOurCsv_data()
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("no header") << utf8("97/09/25,97/10/31,勝,a\r\n");
     QTest::newRow("other header") << utf8("date,draw,result,content\r\n97/09/25,97/10/31,勝,a\r\n");
-    QTest::newRow("code page 932, not UTF-8") << QByteArray("\x89\x9e\x95\xe5\x93\xfa,\x92\x8a\x91\x49\x93\xfa\r\n");
+    QTest::newRow("code page 932 header of two columns")
+        << QByteArray("\x89\x9e\x95\xe5\x93\xfa,\x92\x8a\x91\x49\x93\xfa\r\n");
+    QTest::newRow("neither UTF-8 nor code page 932") << QByteArray("\x89\x9e\x95\xe5\x93\xfa,\xa0\xfd\r\n");
+    QTest::newRow("byte order mark, then no UTF-8")
+        << QByteArray("\xef\xbb\xbf\x89\x9e\x95\xe5\x93\xfa,\x92\x8a\x91\x49\x93\xfa,,\r\n");
     QTest::newRow("talvex.db itself") << QByteArray("97/09/25\t97/10/31\t\x8f\x9f\x81\x40\ta\r\n");
 }
 
@@ -172,6 +188,229 @@ void TestEntryCsv::readsWithoutByteOrderMarkAndWithLoneLineFeeds()
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QVERIFY(read.refused.isEmpty());
     QCOMPARE(read.lines, (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta"), line(u"98/01/01\t--/--/--\t－－\tb")}));
+}
+
+void TestEntryCsv::encodingIsTakenFromTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    // The header and one row, 勝 and 負 as UTF-8 and as code page 932 (iconv -t CP932).
+    const QByteArray utf8Row = utf8("応募日,抽選日,勝敗,内容\r\n97/09/25,97/10/31,勝,負け知らず\r\n");
+    const QByteArray cp932Row("\x89\x9e\x95\xe5\x93\xfa,\x92\x8a\x91\x49\x93\xfa,\x8f\x9f\x94\x73,\x93\xe0\x97\x65\r\n"
+                              "97/09/25,97/10/31,\x8f\x9f,\x95\x89\x82\xaf\x92\x6d\x82\xe7\x82\xb8\r\n");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" + utf8Row)
+                                     << int(EntryCsv::Encoding::Utf8WithByteOrderMark);
+    QTest::newRow("valid UTF-8") << utf8Row << int(EntryCsv::Encoding::Utf8);
+    QTest::newRow("code page 932") << cp932Row << int(EntryCsv::Encoding::CodePage932);
+}
+
+void TestEntryCsv::encodingIsTakenFromTheBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    const EntryCsv::ReadResult read = EntryCsv::Read(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(int(read.encoding), encoding);
+    QCOMPARE(read.lines, QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\t負け知らず")});
+}
+
+namespace {
+QByteArray fixture(const char *name)
+{
+    return readBytes(QStringLiteral(FIXTURES "/") + QLatin1String(name));
+}
+}  // namespace
+
+void TestEntryCsv::readsWhatIconvWroteAsShiftJis()
+{
+    const QByteArray bytes = fixture("shift_jis.csv");
+    QVERIFY(!bytes.isEmpty());
+    const EntryCsv::ReadResult read = EntryCsv::Read(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.encoding, EntryCsv::Encoding::CodePage932);
+    QCOMPARE(
+        read.lines,
+        (QStringList{line(u"24/01/07\t24/01/30\t勝\u3000\t図書カード, 500円"),
+                     line(u"24/01/09\t--/--/--\t－－\tﾊｶﾞｷ～髙橋①"),
+                     line(u"23/12/24\t24/01/15\t\u3000負\t\"特賞\"旅行"), line(u"24/02/01\t24/02/29\t－－\tテレビ")}));
+    QCOMPARE(read.refused.size(), 1);
+    QCOMPARE(read.refused[0].line, 6);
+    QVERIFY2(read.refused[0].reason.contains(u"「応募日」の「1月7日」には年がありません"),
+             qPrintable(read.refused[0].reason));
+}
+
+void TestEntryCsv::readsWhatASpreadsheetSavedAsShiftJis()
+{
+    const QByteArray bytes = fixture("calc-shift_jis.csv");
+    QVERIFY(!bytes.isEmpty());
+    const EntryCsv::ReadResult read = EntryCsv::Read(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.encoding, EntryCsv::Encoding::CodePage932);
+    QCOMPARE(read.lines,
+             (QStringList{line(u"24/01/07\t24/01/30\t勝\u3000\t商品券, 1000円"),
+                          line(u"24/02/01\t--/--/--\t－－\t旅行 \"特賞\""),
+                          line(u"99/12/31\t00/01/15\t\u3000負\tｶﾀｶﾅ～髙①"), line(u"24/03/05\t24/04/01\t－－\t=1+1")}));
+    // The last row's dates came back as 5月10日 and 6月30日.
+    QCOMPARE(read.refused.size(), 1);
+    QCOMPARE(read.refused[0].line, 6);
+    QVERIFY2(read.refused[0].reason.contains(u"5月10日"), qPrintable(read.refused[0].reason));
+}
+
+void TestEntryCsv::exportedDatesHaveFourDigitYears_data()
+{
+    QTest::addColumn<QString>("logDate");
+    QTest::addColumn<QString>("written");
+    // By the window 1970-2069.
+    QTest::newRow("97") << "97/09/25"
+                        << "1997/09/25";
+    QTest::newRow("70, the window's first year") << "70/01/01"
+                                                 << "1970/01/01";
+    QTest::newRow("69, its last") << "69/12/31"
+                                  << "2069/12/31";
+    QTest::newRow("00") << "00/02/29"
+                        << "2000/02/29";
+    QTest::newRow("one-digit month and day") << "24/1/7"
+                                             << "2024/01/07";
+    QTest::newRow("hyphens") << "24-01-07"
+                             << "2024/01/07";
+    QTest::newRow("four digits already") << "1997/09/25"
+                                         << "1997/09/25";
+    QTest::newRow("no date") << "--/--/--"
+                             << "--/--/--";
+    QTest::newRow("free text") << "抽選日未定"
+                               << "抽選日未定";
+    QTest::newRow("no such day") << "97/02/30"
+                                 << "97/02/30";
+}
+
+void TestEntryCsv::exportedDatesHaveFourDigitYears()
+{
+    QFETCH(QString, logDate);
+    QFETCH(QString, written);
+    const QByteArray csv = EntryCsv::Write({logDate + u"\t" + logDate + u"\t勝\u3000\tx"});
+    QCOMPARE(csv,
+             "\xef\xbb\xbf"
+                 + QString(u"応募日,抽選日,勝敗,内容\r\n" + written + u"," + written + u",勝,x\r\n").toUtf8());
+}
+
+void TestEntryCsv::importedDates_data()
+{
+    QTest::addColumn<QString>("csvDate");
+    QTest::addColumn<QString>("stored");  // empty: the row is refused for want of a year
+    QTest::newRow("yyyy/mm/dd") << "2024/01/07"
+                                << "24/01/07";
+    QTest::newRow("yyyy/m/d") << "2024/1/7"
+                              << "24/01/07";
+    QTest::newRow("yyyy-mm-dd") << "2024-01-07"
+                                << "24/01/07";
+    QTest::newRow("1970") << "1970/01/01"
+                          << "70/01/01";
+    QTest::newRow("2069") << "2069/12/31"
+                          << "69/12/31";
+    QTest::newRow("1969, before the window") << "1969/12/31"
+                                             << "1969/12/31";
+    QTest::newRow("2070, after it") << "2070-01-01"
+                                    << "2070/01/01";
+    QTest::newRow("the log's own form") << "24/01/07"
+                                        << "24/01/07";
+    QTest::newRow("the log's own, one digit") << "97/9/5"
+                                              << "97/9/5";
+    QTest::newRow("no date") << "--/--/--"
+                             << "--/--/--";
+    QTest::newRow("empty") << ""
+                           << "--/--/--";
+    QTest::newRow("free text") << "抽選日未定"
+                               << "抽選日未定";
+    QTest::newRow("a year and month") << "1997年9月"
+                                      << "1997年9月";
+    QTest::newRow("m/d") << "1/7"
+                         << "";
+    QTest::newRow("mm/dd") << "01/07"
+                           << "";
+    QTest::newRow("m-d") << "12-31"
+                         << "";
+    QTest::newRow("m月d日") << "1月7日"
+                            << "";
+    QTest::newRow("mm月dd日") << "12月31日"
+                              << "";
+    QTest::newRow("English month") << "Jan 07"
+                                   << "";
+}
+
+void TestEntryCsv::importedDates()
+{
+    QFETCH(QString, csvDate);
+    QFETCH(QString, stored);
+    for (int column = 0; column < 2; ++column) {
+        const QString row
+            = column == 0 ? QString(csvDate + u",2024/02/01,勝,x") : QString(u"2024/02/01," + csvDate + u",勝,x");
+        const EntryCsv::ReadResult read = EntryCsv::Read((u"応募日,抽選日,勝敗,内容\r\n" + row + u"\r\n").toUtf8());
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        if (stored.isEmpty()) {
+            QVERIFY(read.lines.isEmpty());
+            QCOMPARE(read.refused.size(), 1);
+            const QString reason = read.refused[0].reason;
+            QVERIFY2(reason.contains(column == 0 ? u"応募日" : u"抽選日"), qPrintable(reason));
+            QVERIFY2(reason.contains(csvDate) && reason.contains(u"年がありません"), qPrintable(reason));
+            continue;
+        }
+        QVERIFY(read.refused.isEmpty());
+        const QString expected = column == 0 ? QString(stored + u"\t24/02/01\t勝\u3000\tx")
+                                             : QString(u"24/02/01\t" + stored + u"\t勝\u3000\tx");
+        QCOMPARE(read.lines, QStringList{expected});
+    }
+}
+
+void TestEntryCsv::formulaGuard_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QByteArray>("written");  // the row's last field as written
+    QTest::newRow("=") << "=cmd|' /C calc'!A0" << QByteArray("\"'=cmd|' /C calc'!A0\"");
+    QTest::newRow("+") << "+81 3 1234" << QByteArray("\"'+81 3 1234\"");
+    QTest::newRow("-") << "-5" << QByteArray("\"'-5\"");
+    QTest::newRow("@") << "@SUM(A1)" << QByteArray("\"'@SUM(A1)\"");
+    QTest::newRow("TAB") << "\t=1" << QByteArray("\"'\t=1\"");
+    QTest::newRow("CR") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("quotes and commas too") << "=A1,\"x\"" << QByteArray("\"'=A1,\"\"x\"\"\"");
+    // A ' before what would be guarded is guarded too, so reading takes
+    // off only the ' that writing added.
+    QTest::newRow("' before =") << "'=1" << QByteArray("\"''=1\"");
+    QTest::newRow("'' before +") << "''+1" << QByteArray("\"'''+1\"");
+    QTest::newRow("' alone") << "'" << QByteArray("'");
+    QTest::newRow("' before text") << "'quoted" << QByteArray("'quoted");
+    QTest::newRow("= inside") << "a=b" << QByteArray("a=b");
+    QTest::newRow("the empty content mark") << "--" << QByteArray("--");
+    QTest::newRow("' before the mark") << "'--" << QByteArray("'--");
+}
+
+void TestEntryCsv::formulaGuard()
+{
+    QFETCH(QString, content);
+    QFETCH(QByteArray, written);
+    const QString logLine = u"97/09/25\t97/10/31\t勝\u3000\t" + content;
+    QCOMPARE(EntryCsv::Write({logLine}),
+             QByteArray("\xef\xbb\xbf応募日,抽選日,勝敗,内容\r\n1997/09/25,1997/10/31,勝," + written + "\r\n"));
+    if (content.contains(u'\r'))
+        return;  // a log line never holds a CR, so no round trip
+    const EntryCsv::ReadResult read = EntryCsv::Read(EntryCsv::Write({logLine}));
+    QCOMPARE(read.lines, QStringList{logLine});
+    // A spreadsheet may write the guarded field back unquoted: the guard still comes off.
+    const QByteArray unquoted = written.startsWith('"') ? written.mid(1, written.size() - 2) : written;
+    if (!unquoted.contains(',') && !unquoted.contains('"'))
+        QCOMPARE(
+            EntryCsv::Read(QByteArray("応募日,抽選日,勝敗,内容\n2024/01/07,2024/01/30,勝," + unquoted + "\n")).lines,
+            QStringList{u"24/01/07\t24/01/30\t勝\u3000\t" + content});
+}
+
+void TestEntryCsv::rowsTheLogHoldsAreTold()
+{
+    const QString a = line(u"97/09/25\t97/10/31\t勝\u3000\ta"), b = line(u"97/09/26\t97/10/31\t－－\tb"),
+                  c = line(u"97/09/27\t97/10/31\t\u3000負\tc");
+    // Only all four fields alike make the same entry.
+    const QString otherResult = line(u"97/09/25\t97/10/31\t－－\ta");
+    const EntryCsv::Novelty parted = EntryCsv::PartByLog({a, b, otherResult, c, a}, {c, a});
+    QCOMPARE(parted.fresh, (QStringList{b, otherResult}));
+    QCOMPARE(parted.known, (QStringList{a, c, a}));
 }
 
 QTEST_APPLESS_MAIN(TestEntryCsv)

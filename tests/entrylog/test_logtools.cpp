@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void importAddsNothingWhenTheFileCannotTakeIt();
     void importIntoAnUnreadableLogSetsItAsideFirst();
     void previewShowsEntriesAndRefusedRows();
+    void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
 
 private:
@@ -76,8 +79,8 @@ void TestLogTools::exportsWhatIsShownAsCsv()
     QCOMPARE(readBytes(path),
              QByteArray("\xef\xbb\xbf"
                         "応募日,抽選日,勝敗,内容\r\n"
-                        "97/08/01,97/09/01,まだ,\"商品券, 千円\"\r\n"
-                        "97/08/15,97/10/31,勝,\"\"\"旅行\"\"券\"\r\n"));
+                        "1997/08/01,1997/09/01,まだ,\"商品券, 千円\"\r\n"
+                        "1997/08/15,1997/10/31,勝,\"\"\"旅行\"\"券\"\r\n"));
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
 }
 
@@ -188,19 +191,68 @@ void TestLogTools::importIntoAnUnreadableLogSetsItAsideFirst()
 
 void TestLogTools::previewShowsEntriesAndRefusedRows()
 {
-    const EntryCsv::ReadResult read{
-        {}, lines, {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}}};
-    CsvImportPreview preview(QStringLiteral("in.csv"), read);
-    auto *table = preview.findChild<QTableWidget *>(QStringLiteral("Entries"));
-    QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("商品券, 千円"));
-    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("勝\u3000"));
+    EntryCsv::ReadResult read;
+    read.encoding = EntryCsv::Encoding::CodePage932;
+    read.lines = lines;
+    read.refused = {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}};
+    CsvImportPreview preview(QStringLiteral("in.csv"), read, {});
+    auto *table = preview.findChild<QTableView *>(QStringLiteral("Entries"));
+    QCOMPARE(table->model()->rowCount(), 3);
+    QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("商品券, 千円"));
+    QCOMPARE(table->model()->index(1, 2).data().toString(), QStringLiteral("勝\u3000"));
+    QCOMPARE(table->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("内容"));
     QCOMPARE(preview.findChild<QPlainTextEdit *>(QStringLiteral("Refused"))->toPlainText(),
              QStringLiteral("3行目：列が4つではありません（5列）。\n7行目：x"));
+    const QString summary = preview.findChild<QLabel *>(QStringLiteral("Summary"))->text();
+    QVERIFY2(summary.contains(u"文字コード：Shift_JIS（コードページ 932）"), qPrintable(summary));
+    QVERIFY2(summary.contains(u"3件の応募を加えます。"), qPrintable(summary));
     QVERIFY(preview.importButton()->isEnabled());
+    QVERIFY(!preview.addKnownBox()->isEnabled());
+    QCOMPARE(preview.chosenLines(), lines);
 
-    CsvImportPreview nothing(QStringLiteral("in.csv"), {{}, {}, {{2, QStringLiteral("x")}}});
+    EntryCsv::ReadResult none;
+    none.refused = {{2, QStringLiteral("x")}};
+    CsvImportPreview nothing(QStringLiteral("in.csv"), none, {});
     QVERIFY(!nothing.importButton()->isEnabled());
+    QVERIFY(nothing.findChild<QLabel *>(QStringLiteral("Summary"))->text().contains(u"文字コード：UTF-8"));
+}
+
+// A file read twice: what the log holds already is counted and left out
+// unless the box is ticked.
+void TestLogTools::previewLeavesOutWhatTheLogHolds()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    const QString fresh = record("98/05/05", "98/06/01", Won, "新しい");
+    EntryCsv::ReadResult read;
+    read.lines = {lines[1], fresh, lines[0]};
+    CsvImportPreview preview(QStringLiteral("in.csv"), read, log.log().lines());
+    auto *summary = preview.findChild<QLabel *>(QStringLiteral("Summary"));
+    auto *rows = preview.findChild<QTableView *>(QStringLiteral("Entries"))->model();
+    QVERIFY(preview.addKnownBox()->isEnabled());
+    QVERIFY(!preview.addKnownBox()->isChecked());
+    QCOMPARE(preview.addKnownBox()->text(), QStringLiteral("同じ内容の行も加える"));
+    QVERIFY2(summary->text().contains(u"1件の応募を加えます。"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains(u"同じ内容の行が既にある 2件は加えません"), qPrintable(summary->text()));
+    QCOMPARE(preview.chosenLines(), QStringList{fresh});
+    QCOMPARE(rows->rowCount(), 1);
+
+    preview.addKnownBox()->setChecked(true);
+    QCOMPARE(preview.chosenLines(), read.lines);
+    QCOMPARE(rows->rowCount(), 3);
+    QVERIFY2(summary->text().contains(u"3件の応募を加えます。"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains(u"2件も加えます"), qPrintable(summary->text()));
+
+    preview.addKnownBox()->setChecked(false);
+    QCOMPARE(log.ImportEntries(preview.chosenLines()).status, LogTransfer::Done);
+    QCOMPARE(f->fileLines().size(), lines.size() + 1);
+
+    // Only rows the log already holds: nothing to add until the box is ticked.
+    read.lines = {lines[2]};
+    CsvImportPreview again(QStringLiteral("in.csv"), read, log.log().lines());
+    QVERIFY(!again.importButton()->isEnabled());
+    again.addKnownBox()->setChecked(true);
+    QVERIFY(again.importButton()->isEnabled());
 }
 
 void TestLogTools::chartCountsTheLastThreeYears()
