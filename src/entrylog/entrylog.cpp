@@ -21,6 +21,12 @@ void EntryLog::assign(Prepared prepared)
     m_totals = prepared.totals;
 }
 
+qsizetype EntryLog::indexOf(const QString &line) const
+{
+    const auto found = std::lower_bound(m_lines.cbegin(), m_lines.cend(), line);
+    return found != m_lines.cend() && *found == line ? found - m_lines.cbegin() : -1;
+}
+
 qsizetype EntryLog::insertPosition(const QString &line) const
 {
     return std::upper_bound(m_lines.cbegin(), m_lines.cend(), line) - m_lines.cbegin();

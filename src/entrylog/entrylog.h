@@ -32,6 +32,8 @@ public:
     const QString &at(qsizetype position) const { return m_lines.at(position); }
     const EntryTotals &totals() const { return m_totals; }
 
+    // The position of a line equal to line, or -1.
+    qsizetype indexOf(const QString &line) const;
     // Where line goes: after every line that is not greater.
     qsizetype insertPosition(const QString &line) const;
     // Inserts at position, which must be insertPosition(line).

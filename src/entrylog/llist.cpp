@@ -15,13 +15,12 @@
 #include "entrylog/sizerule.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
-#include <QProgressBar>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +29,8 @@ lList::lList(DesktopServices &desktop, QWidget *parent)
     : QDialog(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop), m_twips(desktop.TwipsPerPixel()), m_path(EntryLogPath(desktop))
+      m_desktop(desktop), m_twips(desktop.TwipsPerPixel()),
+      m_document(new EntryLogDocument(EntryLogPath(desktop), this))
 {
     SetUpModelessForm(*this, QStringLiteral("lList"), QStringLiteral("応募データベース"),
                       Fonts::font(Fonts::gothic(), LogLayout::PointSize), LogLayout::background());
@@ -48,8 +48,7 @@ lList::lList(DesktopServices &desktop, QWidget *parent)
     m_working->setObjectName(QStringLiteral("Working"));
     m_working->setRange(0, 0);  // busy: how long a read or a sort takes is not known ahead
     m_working->hide();
-    connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &lList::loadFinished);
-    connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, &lList::saveFinished);
+    connectDocument();
 }
 
 lList::~lList() = default;
@@ -113,7 +112,7 @@ void lList::buildControls()
     m_list = new EntryListView(m_surface);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFont(font());
-    m_controls = new LogViewControls(*this, m_desktop, m_model, *m_list, m_columnHeadings);
+    m_controls = new LogViewControls(*this, m_desktop, m_document->model(), *m_list, m_columnHeadings);
     m_view = &m_controls->view();
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
@@ -166,228 +165,99 @@ void lList::setEditButtonsEnabled(bool enabled)
 
 // --- Load and save ---------------------------------------------------------
 
+void lList::connectDocument()
+{
+    connect(m_document, &EntryLogDocument::stateChanged, this, &lList::showWorking);
+    connect(m_document, &EntryLogDocument::loaded, this, [this](const LogTransfer &loaded) {
+        RefreshTotals();
+        tellUnread(loaded);
+    });
+    // The totals follow a change at once rather than when the window is next
+    // activated.
+    connect(m_document, &EntryLogDocument::changed, this, &lList::RefreshTotals);
+    connect(m_document, &EntryLogDocument::saveFailed, this, [this](const QString &error) {
+        reportSave({LogTransfer::Failed, error});
+    });
+    connect(m_document, &EntryLogDocument::setAside, this, [this](const QString &keptAs) {
+        tell(SetAsideMessage(m_document->path(), keptAs), MessageStyle::Information);
+    });
+}
+
 void lList::Form_Load()
 {
     CentreOnScreen(this, m_desktop);
-    if (QFileInfo(m_path).size() >= LogFileQueue::BackgroundFileBytes) {
-        loadInBackground();
-        return;
-    }
-    if (const LogTransfer loaded = TransferEntryLog(LoadLog); loaded.status == LogTransfer::Unreadable)
-        m_desktop.ShowMessage(EntryLogMessages::unreadLog(loaded.error), MessageStyle::Exclamation);
+    const LogTransfer loaded = TransferEntryLog(LoadLog);
+    if (m_document->state() != EntryLogDocument::State::Loading)
+        RefreshTotals();
+    tellUnread(loaded);
 }
 
-LogTransfer lList::takeRead(const TextFileContents &contents, EntryLog::Prepared log, bool exists)
+void lList::tellUnread(const LogTransfer &loaded)
 {
-    if (!exists)
-        return {LogTransfer::Missing, contents.error};
-    // Whatever was read is shown; the file itself is left alone.
-    m_model.assign(std::move(log));
-    RefreshTotals();
-    m_fileUnread = !contents.complete;
-    if (m_fileUnread)
-        return {LogTransfer::Unreadable, UnreadFileNotice(contents.fileError)};
-    return {};
+    if (loaded.status == LogTransfer::Unreadable)
+        tell(EntryLogMessages::unreadLog(loaded.error), MessageStyle::Exclamation);
 }
 
 void lList::useFileQueue(LogFileQueue &queue)
 {
-    m_queue = &queue;
-}
-
-LogFileQueue &lList::fileQueue()
-{
-    if (!m_queue) {
-        m_ownQueue = std::make_unique<LogFileQueue>();
-        m_queue = m_ownQueue.get();
-    }
-    return *m_queue;
-}
-
-void lList::loadInBackground()
-{
-    m_loading = true;
-    showWorking();
-    m_loadWatcher.setFuture(fileQueue().read(m_path));
-}
-
-void lList::loadFinished()
-{
-    if (!m_loading)
-        return;  // taken in already, or the window closed meanwhile
-    m_loading = false;
-    LogFileQueue::Read read = m_loadWatcher.result();
-    m_loadWatcher.setFuture({});  // the list's only copy is the model's
-    showWorking();
-    if (const LogTransfer loaded = takeRead(read.contents, std::move(read.log), read.exists);
-        loaded.status == LogTransfer::Unreadable)
-        m_desktop.ShowMessage(EntryLogMessages::unreadLog(loaded.error), MessageStyle::Exclamation);
-}
-
-// What needs the list waits for the read: an entry stored into a list not
-// yet read would be saved over the entries still being read.
-void lList::ensureLoaded()
-{
-    if (!m_loading)
-        return;
-    m_loadWatcher.waitForFinished();
-    loadFinished();
+    m_document->useFileQueue(queue);
 }
 
 // While a read runs the list can be neither chosen from nor added to; a save
 // leaves everything usable, and a change meanwhile is saved after it.
 void lList::showWorking()
 {
-    m_working->setVisible(m_loading || m_saving);
-    m_working->setAccessibleName(m_loading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
+    const bool loading = m_document->state() == EntryLogDocument::State::Loading;
+    m_working->setVisible(loading || m_document->state() == EntryLogDocument::State::Saving);
+    m_working->setAccessibleName(loading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
     const int height = m_twips.y(240);  // a row's height, over the middle of the list
     m_working->setGeometry(m_list->x() + m_list->width() / 4, m_list->y() + (m_list->height() - height) / 2,
                            m_list->width() / 2, height);
     m_working->raise();
-    m_list->setEnabled(!m_loading);
-    m_buttons[0]->setEnabled(!m_loading);
-    if (m_loading)
+    m_list->setEnabled(!loading);
+    m_buttons[AddButton]->setEnabled(!loading);
+    if (loading)
         setEditButtonsEnabled(false);
-}
-
-void lList::saveInBackground()
-{
-    if (m_saving) {
-        m_saveAgain = true;
-        return;
-    }
-    m_saving = true;
-    m_saveAgain = false;
-    showWorking();
-    m_saveWatcher.setFuture(fileQueue().write(m_path, m_model.log().lines()));
-}
-
-void lList::saveFinished()
-{
-    if (!m_saving)
-        return;
-    m_saving = false;
-    m_lastSave = m_saveWatcher.result();
-    if (m_saveAgain) {
-        saveInBackground();
-        return;
-    }
-    showWorking();
-    if (m_lastSave) {
-        m_fileHoldsList = true;
-        RefreshTotals();
-    } else if (!m_closing) {
-        reportSave({LogTransfer::Failed, m_lastSave.error});
-    }
-}
-
-// Until the writes under way are done; the window is drawn meanwhile, and
-// takes no input.
-void lList::waitWhileSaving()
-{
-    while (m_saving) {
-        if (m_saveWatcher.isFinished()) {
-            saveFinished();  // which may begin the write of a newer list
-            continue;
-        }
-        QEventLoop loop;
-        connect(&m_saveWatcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
-// The list on disk before the window closes or the program ends.
-LogTransfer lList::saveAndWait()
-{
-    m_closing = true;
-    waitWhileSaving();
-    LogTransfer result;
-    if (!m_fileHoldsList) {
-        if (m_fileUnread || m_model.log().size() < LogFileQueue::BackgroundLines) {
-            result = TransferEntryLog(SaveLog);
-        } else {
-            saveInBackground();
-            waitWhileSaving();
-            if (!m_fileHoldsList)
-                result = {LogTransfer::Failed, m_lastSave.error};
-        }
-    }
-    m_closing = false;
-    return result;
 }
 
 LogTransfer lList::TransferEntryLog(int mode)
 {
-    if (mode == LoadLog) {
-        LogFileQueue::Read read = LogFileQueue::readNow(m_path);
-        return takeRead(read.contents, std::move(read.log), read.exists);
-    }
-    const SaveResult saved = writeFile(m_model.log().lines());
-    if (!saved)
-        return {LogTransfer::Failed, saved.error};
-    m_fileHoldsList = true;
-    RefreshTotals();
-    return {};
-}
-
-// A file that could not be read whole is set aside at the first write, not
-// lost, and the user is told where it went.
-SaveResult lList::writeFile(const QStringList &lines)
-{
-    const SaveResult saved = WriteLog(m_path, lines, m_fileUnread ? OldFile::SetAside : OldFile::Replace);
-    if (!saved.keptAs.isEmpty()) {
-        m_fileUnread = false;
-        m_desktop.ShowMessage(SetAsideMessage(m_path, saved.keptAs), MessageStyle::Information);
-    }
+    if (mode == LoadLog)
+        return m_document->load();
+    const LogTransfer saved = m_document->saveNow();
+    if (saved.status == LogTransfer::Done)
+        RefreshTotals();
     return saved;
 }
 
 LogTransfer lList::ImportEntries(const QStringList &lines)
 {
-    // Its own write goes after the read and any write under way.
-    ensureLoaded();
-    waitWhileSaving();
-    // The file first: only when it holds them all do they join the list.
-    QStringList all = m_model.log().lines() + lines;
-    std::sort(all.begin(), all.end());
-    const SaveResult written = writeFile(all);
-    if (written) {
-        for (const QString &line : lines)
-            m_model.insertLine(line);
-        m_fileHoldsList = true;
-        RefreshTotals();
-        return {};
-    }
-    m_desktop.ShowMessage(
-        EntryLogMessages::importNotAdded(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), written.error)),
-        MessageStyle::Exclamation);
-    return {LogTransfer::Failed, written.error};
+    const LogTransfer imported = m_document->import(lines);
+    if (imported.status == LogTransfer::Failed)
+        tell(EntryLogMessages::importNotAdded(
+                 EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), imported.error)),
+             MessageStyle::Exclamation);
+    return imported;
 }
 
-// Every change is saved as it is made, so that a signal, a logout or a crash
-// loses nothing. A failed save keeps the change in the list; the next change
-// or the close tries again.
-void lList::saveChange()
+int lList::tell(const QString &text, int style)
 {
-    m_fileHoldsList = false;
-    if (m_saving || (!m_fileUnread && m_model.log().size() >= LogFileQueue::BackgroundLines))
-        saveInBackground();
-    else
-        reportSave(TransferEntryLog(SaveLog));
+    const QScopedValueRollback telling(m_telling, true);
+    return m_desktop.ShowMessage(text, style);
 }
 
 void lList::reportSave(const LogTransfer &saved)
 {
     if (saved.status == LogTransfer::Failed)
-        m_desktop.ShowMessage(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_path), saved.error),
-                              MessageStyle::Exclamation);
+        tell(EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), saved.error),
+             MessageStyle::Exclamation);
 }
 
 void lList::SavePending()
 {
-    if (m_loading || (m_fileHoldsList && !m_saving))
-        return;  // a list still being read has not changed
-    reportSave(saveAndWait());
+    if (m_telling)
+        return;  // what the message up says covers it
+    reportSave(TransferEntryLog(SaveLog));
 }
 
 void lList::SaveBeforeExit()
@@ -402,19 +272,21 @@ void lList::SaveBeforeExit()
 // failed save go.
 bool lList::Form_Unload()
 {
-    if (m_loading) {
-        m_loading = false;  // nothing has changed; the read's result is let go
+    if (m_document->state() == EntryLogDocument::State::Loading) {
+        m_document->abandonLoad();  // nothing has changed; the read's result is let go
         return true;
     }
-    if (m_savedForExit || (m_fileHoldsList && !m_saving))
+    if (m_savedForExit)
         return true;
-    const LogTransfer saved = saveAndWait();
+    if (m_telling)
+        return false;  // a message about the log is up: it is answered first
+    const LogTransfer saved = TransferEntryLog(SaveLog);
     switch (saved.status) {
     case LogTransfer::Failed:
-        return m_desktop.ShowMessage(
-                   EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_path), saved.error),
-                   MessageStyle::OkCancel | MessageStyle::Exclamation)
+        return tell(EntryLogMessages::saveFailedAskClose(QDir::toNativeSeparators(m_document->path()), saved.error),
+                    MessageStyle::OkCancel | MessageStyle::Exclamation)
             == MessageButton::Ok;
+    case LogTransfer::Busy: return false;
     default: return true;
     }
 }
@@ -433,7 +305,7 @@ void lList::closeEvent(QCloseEvent *event)
 
 void lList::RefreshTotals()
 {
-    const EntryTotals &totals = m_model.log().totals();
+    const EntryTotals &totals = m_document->log().totals();
     m_total->setText(QString::number(totals.total));
     m_won->setText(QString::number(totals.won));
     m_lost->setText(QString::number(totals.lost));
@@ -465,7 +337,7 @@ int lList::ListIndex() const
 void lList::setListIndex(int index)
 {
     const QModelIndex shown
-        = index < 0 || index >= ListCount() ? QModelIndex() : m_view->mapFromSource(m_model.index(index));
+        = index < 0 || index >= ListCount() ? QModelIndex() : m_view->mapFromSource(m_document->model().index(index));
     if (!shown.isValid())
         m_list->selectionModel()->clearSelection();
     else
@@ -477,35 +349,33 @@ QStringList lList::ShownLines() const
     QStringList lines;
     lines.reserve(m_view->rowCount());
     for (int row = 0, rows = m_view->rowCount(); row < rows; ++row)
-        lines << m_model.log().at(m_view->mapToSource(m_view->index(row, 0)).row());
+        lines << log().at(m_view->mapToSource(m_view->index(row, 0)).row());
     return lines;
 }
 
 int lList::ListCount() const
 {
-    return int(m_model.log().size());
+    return int(log().size());
 }
 
 QString lList::List(int index) const
 {
-    return m_model.log().at(index);
+    return log().at(index);
 }
 
 QPersistentModelIndex lList::lineAt(int index) const
 {
-    return QPersistentModelIndex(m_model.index(index));
+    return QPersistentModelIndex(m_document->model().index(index));
 }
 
 void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replacing)
 {
-    ensureLoaded();
-    if (replacing.isValid() && replacing.model() == &m_model)
-        m_model.removeLine(replacing.row());
-    m_model.insertLine(line);
+    m_document->ensureLoaded();
+    EntryLogChange change{{}, {line}};
+    if (replacing.isValid() && replacing.model() == &m_document->model())
+        change.removed << log().at(replacing.row());
+    m_document->apply(change);
     setEditButtonsEnabled(false);
-    // The totals follow at once rather than when the window is next activated.
-    RefreshTotals();
-    saveChange();
 }
 
 bool lList::eventFilter(QObject *watched, QEvent *event)
@@ -545,9 +415,8 @@ void lList::Command3_Click()
     if (selected >= 0
         && m_desktop.ShowMessage(EntryLogMessages::deleteQuestion(), MessageStyle::OkCancel | MessageStyle::Exclamation)
             == MessageButton::Ok) {
-        m_model.removeLine(selected);
+        m_document->apply({{log().at(selected)}, {}});
         setEditButtonsEnabled(false);
-        saveChange();
     }
     RefreshTotals();
 }

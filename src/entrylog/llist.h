@@ -1,12 +1,9 @@
 #pragma once
 
-#include "entrylog/entrylog.h"
-#include "entrylog/entrylogmodel.h"
-#include "entrylog/logfilequeue.h"
+#include "entrylog/entrylogdocument.h"
 #include "desktop/twips.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QMargins>
 #include <QPersistentModelIndex>
 
@@ -22,24 +19,11 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-struct SaveResult;
-
-// What became of a load or a save of the log file.
-struct LogTransfer {
-    enum Status {
-        Done,
-        Missing,     // load: no file yet, the list stays empty
-        Unreadable,  // load: the file exists but could not be read whole; the first save sets it aside
-        Failed,      // save: the file could not be written; the old one stays
-    };
-    Status status = Done;
-    QString error;
-};
 
 // The entry log window (form lList): the sorted list of entries with the
-// totals over it. It reads the log file when created and writes it at every
-// change of the list, so a close writes only what an earlier save could not;
-// closing destroys it.
+// totals over it. Its document reads the log file when the window is created
+// and writes it at every change of the list, so a close writes only what an
+// earlier save could not; closing destroys it.
 class lList final : public QDialog {
     Q_OBJECT
 public:
@@ -70,7 +54,8 @@ public:
     // Follows the line at index through every later change of the list; it
     // is lost when that line is removed or the window ends.
     QPersistentModelIndex lineAt(int index) const;
-    const EntryLog &log() const { return m_model.log(); }
+    const EntryLog &log() const { return m_document->log(); }
+    EntryLogDocument &document() { return *m_document; }
     // The list as shown: searched and sorted.
     const EntryViewModel &view() const { return *m_view; }
     EntryViewModel &view() { return *m_view; }
@@ -132,40 +117,23 @@ private:
     void updateMinimumSize();
     void updateColumnStops();
     void setEditButtonsEnabled(bool enabled);
-    void saveChange();
-    SaveResult writeFile(const QStringList &lines);
+    void connectDocument();
+    void tellUnread(const LogTransfer &loaded);
     void reportSave(const LogTransfer &saved);
-    LogTransfer takeRead(const TextFileContents &contents, EntryLog::Prepared log, bool exists);
+    int tell(const QString &text, int style);
     // A large log is read and written on the file queue while the window
     // stays live; a bar over the list says so.
-    void loadInBackground();
-    void loadFinished();
-    void ensureLoaded();
-    void saveInBackground();
-    void saveFinished();
-    void waitWhileSaving();
-    LogTransfer saveAndWait();
     void showWorking();
-    LogFileQueue &fileQueue();
     void placeFindBar();
 
     DesktopServices &m_desktop;
     TwipsScale m_twips;
-    EntryLogModel m_model;
-    QString m_path;
-    bool m_fileUnread = false;     // the file exists but was not read whole
-    bool m_fileHoldsList = false;  // the last save wrote the list as it stands
+    EntryLogDocument *m_document = nullptr;
     bool m_savedForExit = false;
-    bool m_loading = false;    // the file is being read: the list is not in yet
-    bool m_saving = false;     // a write of the list is under way
-    bool m_saveAgain = false;  // the list changed since that write began
-    bool m_closing = false;    // failures are told by the close, not as they come
-    SaveResult m_lastSave;
-    QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
-    QFutureWatcher<SaveResult> m_saveWatcher;
+    // A message is up: a save asked for meanwhile (the session's) would only
+    // repeat what it says.
+    bool m_telling = false;
     QProgressBar *m_working = nullptr;
-    LogFileQueue *m_queue = nullptr;
-    std::unique_ptr<LogFileQueue> m_ownQueue;  // where no queue was given
 
     LogViewControls *m_controls = nullptr;
     EntryViewModel *m_view = nullptr;  // the list's model: the log searched and sorted

@@ -49,9 +49,13 @@ QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path)
     return runOn<Read>(m_pool, [path] { return readNow(path); });
 }
 
-QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines)
+QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines, OldFile old, BeforeWrite before)
 {
-    return runOn<SaveResult>(m_pool, [path, lines] { return WriteLog(path, lines); });
+    return runOn<SaveResult>(m_pool, [path, lines, old, before = std::move(before)] {
+        if (before)
+            before(path);
+        return WriteLog(path, lines, old);
+    });
 }
 
 void LogFileQueue::waitForDone()

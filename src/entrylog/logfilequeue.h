@@ -6,6 +6,8 @@
 #include <QFuture>
 #include <QThreadPool>
 
+#include <functional>
+
 // A large log's reads and writes, done off the user-interface thread one at
 // a time in the order asked for: a read asked for after a write reads what
 // that write wrote. Each write is the same atomic save as ever. Ending the
@@ -27,8 +29,11 @@ public:
     // The read itself, as the queue does it: for a small log, done at once.
     static Read readNow(const QString &path);
     QFuture<Read> read(const QString &path);
+    // Runs on the queue's thread right before a write, given the path.
+    using BeforeWrite = std::function<void(const QString &)>;
     // lines is a snapshot: the list may change while it is written.
-    QFuture<SaveResult> write(const QString &path, const QStringList &lines);
+    QFuture<SaveResult> write(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace,
+                              BeforeWrite before = {});
     void waitForDone();
 
     // Logs from these sizes on go through the queue, smaller ones are read and

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 // A large log read and written off the user-interface thread: the window
 // stays live, says it is working, and nothing is lost whatever the user does
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void closingDuringASaveWaitsForIt();
     void endingTheProgramDuringASaveWaitsForIt();
     void aFailedSaveIsToldAndTheCloseTriesAgain();
+    void aSaveFailingUnderTheCloseIsToldOnce_data();
+    void aSaveFailingUnderTheCloseIsToldOnce();
 
 private:
     static QProgressBar *working(lList &log) { return log.findChild<QProgressBar *>(QStringLiteral("Working")); }
@@ -203,6 +206,46 @@ void TestLogBackground::aFailedSaveIsToldAndTheCloseTriesAgain()
     QVERIFY(log.close());                           // the close saves what the failed save left
     LogFixture::destroyClosed();
     QCOMPARE(sorted(f->fileLines()), sorted(written + QStringList{added}));
+}
+
+void TestLogBackground::aSaveFailingUnderTheCloseIsToldOnce_data()
+{
+    QTest::addColumn<bool>("whileAsking");
+    QTest::newRow("the session asks for the data as the close begins") << false;
+    QTest::newRow("the session asks while the close asks the user") << true;
+}
+
+// The session manager's request for the data (a direct call) may come at
+// any moment of a close whose save fails: the user hears of the failure
+// once, from the close's own question.
+void TestLogBackground::aSaveFailingUnderTheCloseIsToldOnce()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    QFETCH(bool, whileAsking);
+    const QStringList written = entries(500);
+    lList &log = openRead(written);
+    QCOMPARE(log.ListCount(), written.size());
+    const QByteArray before = f->fileBytes();
+    bool asked = false;
+    const auto askForTheData = [&] {
+        if (!std::exchange(asked, true))
+            f->windows->SavePending();
+    };
+    InjectedFailure failure(QStringLiteral("write"), ENOSPC, QStringLiteral("talvex.db"));
+    if (whileAsking)
+        f->desktop.whileMessageShown = askForTheData;
+    else
+        QMetaObject::invokeMethod(f->windows.get(), askForTheData, Qt::QueuedConnection);
+    log.StoreEntry(entry("98/05/05", 2, "lost to the disk"), {});  // its save runs on the queue, and fails
+    f->desktop.messageAnswers = {MessageButton::Ok};
+    QVERIFY(log.close());
+    QTRY_VERIFY(asked);
+    LogFixture::destroyClosed();
+    const auto messages = f->desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].number, MessageStyle::OkCancel | MessageStyle::Exclamation);
+    QCOMPARE(f->fileBytes(), before);
 }
 
 QTEST_MAIN(TestLogBackground)

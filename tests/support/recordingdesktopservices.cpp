@@ -94,6 +94,8 @@ void RecordingDesktopServices::RestorePointer()
 int RecordingDesktopServices::ShowMessage(const QString &text, int style)
 {
     record({QStringLiteral("ShowMessage"), text, style});
+    if (whileMessageShown)
+        whileMessageShown();
     return messageAnswers.isEmpty() ? MessageButton::Ok : messageAnswers.takeFirst();
 }
 

@@ -34,6 +34,9 @@ public:
     QPointF twipsPerPixel{15.0, 15.0};
     QMap<QPair<int, int>, WindowHandle> windows;  // by point; null elsewhere
     QList<int> messageAnswers;                    // answered in turn; Ok when empty
+    // Runs while a message is up, as whatever a message box's event loop
+    // handles would.
+    std::function<void()> whileMessageShown;
     QDate today{1997, 9, 25};
     // A folder of this fake's own, removed with it, so that no two tests
     // share data files; tests that need another folder set it.

@@ -1,0 +1,234 @@
+#include "entrylog/entrylogdocument.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+class EntryLogDocument::Transfer {
+public:
+    explicit Transfer(EntryLogDocument &document) : m_document(document) { m_document.m_inTransfer = true; }
+    ~Transfer() { m_document.m_inTransfer = false; }
+    Transfer(const Transfer &) = delete;
+    Transfer &operator=(const Transfer &) = delete;
+
+private:
+    EntryLogDocument &m_document;
+};
+
+EntryLogDocument::EntryLogDocument(QString path, QObject *parent) : QObject(parent), m_path(std::move(path))
+{
+    connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::loadFinished);
+    connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, [this] { writeFinished(Telling::Tell); });
+}
+
+EntryLogDocument::~EntryLogDocument() = default;
+
+void EntryLogDocument::useFileQueue(LogFileQueue &queue)
+{
+    m_queue = &queue;
+}
+
+LogFileQueue &EntryLogDocument::fileQueue()
+{
+    if (!m_queue) {
+        m_ownQueue = std::make_unique<LogFileQueue>();
+        m_queue = m_ownQueue.get();
+    }
+    return *m_queue;
+}
+
+void EntryLogDocument::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+// --- Reading ---------------------------------------------------------------
+
+LogTransfer EntryLogDocument::load()
+{
+    if (QFileInfo(m_path).size() >= LogFileQueue::BackgroundFileBytes) {
+        setState(State::Loading);
+        m_loadWatcher.setFuture(fileQueue().read(m_path));
+        return {};
+    }
+    const Transfer transfer(*this);
+    return takeRead(LogFileQueue::readNow(m_path));
+}
+
+LogTransfer EntryLogDocument::takeRead(LogFileQueue::Read read)
+{
+    if (!read.exists) {
+        setState(State::Unsaved);
+        return {LogTransfer::Missing, read.contents.error};
+    }
+    // Whatever was read is shown; the file itself is left alone.
+    m_model.assign(std::move(read.log));
+    m_fileUnread = !read.contents.complete;
+    setState(State::Unsaved);
+    if (m_fileUnread)
+        return {LogTransfer::Unreadable, UnreadFileNotice(read.contents.fileError)};
+    return {};
+}
+
+void EntryLogDocument::loadFinished()
+{
+    if (m_state != State::Loading || !m_loadWatcher.isFinished())
+        return;  // taken in already, or let go
+    LogFileQueue::Read read = m_loadWatcher.result();
+    m_loadWatcher.setFuture({});  // the list's only copy is the model's
+    const Transfer transfer(*this);
+    Q_EMIT loaded(takeRead(std::move(read)));
+}
+
+void EntryLogDocument::ensureLoaded()
+{
+    if (m_state != State::Loading)
+        return;
+    m_loadWatcher.waitForFinished();
+    loadFinished();
+}
+
+void EntryLogDocument::abandonLoad()
+{
+    if (m_state != State::Loading)
+        return;
+    m_loadWatcher.setFuture({});
+    setState(State::Empty);
+}
+
+// --- Changing --------------------------------------------------------------
+
+void EntryLogDocument::apply(const EntryLogChange &change)
+{
+    ensureLoaded();
+    for (const QString &line : change.removed) {
+        const qsizetype row = m_model.log().indexOf(line);
+        if (row >= 0)
+            m_model.removeLine(row);
+    }
+    for (const QString &line : change.added)
+        m_model.insertLine(line);
+    ++m_generation;
+    if (m_state != State::Saving)
+        setState(State::Unsaved);
+    Q_EMIT changed(change);
+    saveChange();
+}
+
+LogTransfer EntryLogDocument::import(const QStringList &lines)
+{
+    if (m_inTransfer)
+        return {LogTransfer::Busy, {}};
+    // Its own write goes after the read and any write under way.
+    ensureLoaded();
+    waitForWrite(Telling::Tell);
+    const Transfer transfer(*this);
+    QStringList all = m_model.log().lines() + lines;
+    std::sort(all.begin(), all.end());
+    const SaveResult written = writeAndWait(all);
+    if (!written)
+        return {LogTransfer::Failed, written.error};
+    for (const QString &line : lines)
+        m_model.insertLine(line);
+    m_writing = ++m_generation;
+    setState(State::Saved);
+    Q_EMIT changed({{}, lines});
+    return {};
+}
+
+// --- Writing ---------------------------------------------------------------
+
+// Every change is saved as it is made, so that a signal, a logout or a crash
+// loses nothing. A large log is written on the file queue; a change made
+// meanwhile is written after it.
+void EntryLogDocument::saveChange()
+{
+    // A save under way sees the newer list at its end and writes again.
+    if (m_inTransfer || m_state == State::Saving)
+        return;
+    if (m_model.log().size() >= LogFileQueue::BackgroundLines) {
+        startWrite();
+        return;
+    }
+    const LogTransfer saved = saveNow();
+    if (saved.status == LogTransfer::Failed)
+        Q_EMIT saveFailed(saved.error);
+}
+
+void EntryLogDocument::startWrite()
+{
+    m_writing = m_generation;
+    setState(State::Saving);
+    m_saveWatcher.setFuture(fileQueue().write(m_path, m_model.log().lines(),
+                                              m_fileUnread ? OldFile::SetAside : OldFile::Replace, m_beforeWrite));
+}
+
+void EntryLogDocument::writeFinished(Telling telling)
+{
+    if (m_state != State::Saving || !m_saveWatcher.isFinished())
+        return;  // taken in already
+    const SaveResult saved = m_saveWatcher.result();
+    m_saveWatcher.setFuture({});
+    const Transfer transfer(*this);
+    tookWrite(saved);
+    if (m_writing != m_generation) {
+        startWrite();  // the list changed while it was written
+        return;
+    }
+    setState(saved ? State::Saved : State::Unsaved);
+    if (!saved && telling == Telling::Tell)
+        Q_EMIT saveFailed(saved.error);
+}
+
+// Until the writes under way are done, blocking: no event is handled
+// meanwhile, so nothing can change the list or ask for another save.
+void EntryLogDocument::waitForWrite(Telling telling)
+{
+    while (m_state == State::Saving) {
+        m_saveWatcher.waitForFinished();
+        writeFinished(telling);  // which may begin the write of a newer list
+    }
+}
+
+LogTransfer EntryLogDocument::saveNow()
+{
+    if (m_inTransfer)
+        return {LogTransfer::Busy, {}};
+    if (m_state == State::Loading || m_state == State::Empty)
+        return {};  // a list still being read has not changed
+    waitForWrite(Telling::Keep);
+    if (m_state == State::Saved)
+        return {};
+    const Transfer transfer(*this);
+    do {  // again when what the write told changed the list meanwhile
+        m_writing = m_generation;
+        const SaveResult saved = writeAndWait(m_model.log().lines());
+        if (!saved)
+            return {LogTransfer::Failed, saved.error};
+    } while (m_writing != m_generation);
+    setState(State::Saved);
+    return {};
+}
+
+SaveResult EntryLogDocument::writeAndWait(const QStringList &lines)
+{
+    const SaveResult saved
+        = fileQueue().write(m_path, lines, m_fileUnread ? OldFile::SetAside : OldFile::Replace, m_beforeWrite).result();
+    tookWrite(saved);
+    return saved;
+}
+
+// A file that could not be read whole is set aside at the first write, not
+// lost, and the user is told where it went.
+void EntryLogDocument::tookWrite(const SaveResult &saved)
+{
+    if (!saved)
+        m_lastError = saved.error;
+    if (saved.keptAs.isEmpty())
+        return;
+    m_fileUnread = false;
+    Q_EMIT setAside(saved.keptAs);
+}

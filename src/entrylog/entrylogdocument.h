@@ -1,0 +1,138 @@
+#pragma once
+
+#include "entrylog/entrylogmodel.h"
+#include "entrylog/logfilequeue.h"
+
+#include <QFutureWatcher>
+#include <QMetaType>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+// What became of a load or a save of the log file.
+struct LogTransfer {
+    enum Status {
+        Done,
+        Missing,     // load: no file yet, the list stays empty
+        Unreadable,  // load: the file exists but could not be read whole; the first save sets it aside
+        Failed,      // save: the file could not be written; the old one stays
+        Busy,        // asked for while another read or write of the same log was being handled
+    };
+    Status status = Done;
+    QString error;
+};
+Q_DECLARE_METATYPE(LogTransfer)
+
+// One change of the log: the lines that go and the lines that come. Lines
+// are whole records and equal lines are identical, so a change names its
+// lines by their text; applying its inverse undoes it.
+struct EntryLogChange {
+    QStringList removed;
+    QStringList added;
+
+    EntryLogChange inverted() const { return {added, removed}; }
+    bool isEmpty() const { return removed.isEmpty() && added.isEmpty(); }
+};
+Q_DECLARE_METATYPE(EntryLogChange)
+
+// The entry log as a document: its lines, the file they are read from and
+// written to, and the reads and writes under way. Every change is saved as
+// it is made, a large log's through the file queue while the program stays
+// live. Windows drive it and follow its signals; it shows nothing itself.
+class EntryLogDocument final : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Empty,    // nothing read yet
+        Loading,  // the file is being read: the list is not in yet
+        Saved,    // the file holds the list as it stands
+        Unsaved,  // the list differs from the file: not written yet, or a save failed
+        Saving,   // a write of the list is under way
+    };
+    Q_ENUM(State)
+
+    explicit EntryLogDocument(QString path, QObject *parent = nullptr);
+    ~EntryLogDocument() override;
+
+    // The queue a large log's reads and writes go through, shared by every
+    // log of the program so that they run in the order asked for; given
+    // before load. Without one the document keeps its own.
+    void useFileQueue(LogFileQueue &queue);
+
+    State state() const { return m_state; }
+    const QString &path() const { return m_path; }
+    EntryLogModel &model() { return m_model; }
+    const EntryLogModel &model() const { return m_model; }
+    const EntryLog &log() const { return m_model.log(); }
+    // The error of the last save that failed.
+    const QString &lastError() const { return m_lastError; }
+
+    // Reads the file: a small one at once, with its outcome returned; a large
+    // one on the file queue (state Loading), its outcome told by loaded().
+    LogTransfer load();
+    // What needs the list waits for a read under way: an entry stored into a
+    // list not yet read would be saved over the entries still being read.
+    void ensureLoaded();
+    // A read under way is let go; nothing has changed.
+    void abandonLoad();
+
+    // Applies change to the list, then saves it; a failed save keeps the
+    // change in the list and is told by saveFailed(). Lines to remove that
+    // the list does not hold are passed over.
+    void apply(const EntryLogChange &change);
+    // Adds lines all at once with one save, the file first: when the file
+    // cannot take them, nothing is added.
+    LogTransfer import(const QStringList &lines);
+
+    // Writes the list unless the file holds it, after any write under way,
+    // and returns what became of it without telling it. Busy when asked from
+    // within another of this document's reads or writes.
+    LogTransfer saveNow();
+
+    // Runs right before each write of the file, on the file queue's thread,
+    // while the old file is still whole: where a copy of it can be kept.
+    void setBeforeWrite(LogFileQueue::BeforeWrite hook) { m_beforeWrite = std::move(hook); }
+
+Q_SIGNALS:
+    void stateChanged(EntryLogDocument::State state);
+    // A read on the file queue is in (Done, Missing or Unreadable).
+    void loaded(const LogTransfer &outcome);
+    // The list changed by change (also an import's).
+    void changed(const EntryLogChange &change);
+    // A save made for a change failed; the change stays in the list.
+    void saveFailed(const QString &error);
+    // The file could not be read whole, and the first save kept it as keptAs.
+    void setAside(const QString &keptAs);
+
+private:
+    // Held while a read or write is taken in: what it tells may run the
+    // event loop, and a save asked for then would cross it.
+    class Transfer;
+    enum class Telling { Tell, Keep };
+
+    void setState(State state);
+    LogFileQueue &fileQueue();
+    LogTransfer takeRead(LogFileQueue::Read read);
+    void loadFinished();
+    void saveChange();
+    void startWrite();
+    void writeFinished(Telling telling);
+    void waitForWrite(Telling telling);
+    SaveResult writeAndWait(const QStringList &lines);
+    void tookWrite(const SaveResult &saved);
+
+    QString m_path;
+    EntryLogModel m_model;
+    State m_state = State::Empty;
+    bool m_inTransfer = false;
+    bool m_fileUnread = false;  // the file exists but was not read whole
+    quint64 m_generation = 0;   // counts the changes of the list
+    quint64 m_writing = 0;      // the generation a write under way writes
+    QString m_lastError;
+    LogFileQueue::BeforeWrite m_beforeWrite;
+    QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
+    QFutureWatcher<SaveResult> m_saveWatcher;
+    LogFileQueue *m_queue = nullptr;
+    std::unique_ptr<LogFileQueue> m_ownQueue;  // where no queue was given
+};

@@ -1,0 +1,177 @@
+#include "entrylog/entrylogdocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The entry log's document without any window: its changes, their
+// inverses, its saves and what it tells.
+class TestEntryLogDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void changesAndTheirInversesReachTheFile_data();
+    void changesAndTheirInversesReachTheFile();
+    void importIsOneChangeWithOneSave();
+    void aFailedSaveKeepsTheChangeAndIsToldOnce();
+    void eachWriteIsAnnouncedWhileTheOldFileIsWhole();
+    void aSaveAskedWhileOneIsToldIsRefused();
+
+private:
+    QString path() const { return m_dir->filePath(QStringLiteral("talvex.db")); }
+    QByteArray fileBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeBytes(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // ASCII records, whose bytes in the file are their own.
+    static QString line(const char *date, const char *content)
+    {
+        return QStringLiteral("%1\t--/--/--\tx\t%2").arg(QLatin1String(date), QLatin1String(content));
+    }
+    static QByteArray stored(const QStringList &lines)
+    {
+        QByteArray bytes;
+        for (const QString &record : lines)
+            bytes += record.toLatin1() + "\r\n";
+        return bytes;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestEntryLogDocument::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestEntryLogDocument::changesAndTheirInversesReachTheFile_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("after");  // the file's lines after the change
+    const QString a = line("97/01/01", "a"), b = line("97/02/02", "b"), c = line("97/03/03", "c");
+    QTest::newRow("add, sorted in") << QStringList{} << QStringList{line("97/01/15", "n")}
+                                    << QStringList{a, line("97/01/15", "n"), b};
+    QTest::newRow("update") << QStringList{a} << QStringList{line("98/01/01", "a2")}
+                            << QStringList{b, line("98/01/01", "a2")};
+    QTest::newRow("delete") << QStringList{b} << QStringList{} << QStringList{a};
+    QTest::newRow("a line it does not hold is passed over") << QStringList{c} << QStringList{c} << QStringList{a, b, c};
+    QTest::newRow("a copy of a line") << QStringList{} << QStringList{a} << QStringList{a, a, b};
+}
+
+void TestEntryLogDocument::changesAndTheirInversesReachTheFile()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, after);
+    const QStringList before{line("97/01/01", "a"), line("97/02/02", "b")};
+    writeBytes(stored({before[1], before[0]}));
+    EntryLogDocument document(path());
+    QCOMPARE(document.load().status, LogTransfer::Done);
+    QCOMPARE(document.log().lines(), before);
+
+    QSignalSpy changed(&document, &EntryLogDocument::changed);
+    const EntryLogChange change{removed, added};
+    document.apply(change);
+    QCOMPARE(document.state(), EntryLogDocument::State::Saved);
+    QCOMPARE(fileBytes(), stored(after));
+    QCOMPARE(document.log().lines(), after);
+    QCOMPARE(changed.size(), 1);
+
+    if (removed == added)
+        return;  // passed over: its inverse would remove what it did not add
+    document.apply(change.inverted());
+    QCOMPARE(fileBytes(), stored(before));
+    QCOMPARE(document.log().lines(), before);
+    QCOMPARE(document.log().totals().total, before.size());
+}
+
+void TestEntryLogDocument::importIsOneChangeWithOneSave()
+{
+    writeBytes(stored({line("97/05/05", "old")}));
+    EntryLogDocument document(path());
+    document.load();
+    QSignalSpy changed(&document, &EntryLogDocument::changed);
+    int writes = 0;
+    document.setBeforeWrite([&](const QString &) { ++writes; });
+    const QStringList imported{line("99/01/01", "z"), line("96/01/01", "y"), line("97/05/05", "old")};
+    QCOMPARE(document.import(imported).status, LogTransfer::Done);
+    const QStringList all{line("96/01/01", "y"), line("97/05/05", "old"), line("97/05/05", "old"),
+                          line("99/01/01", "z")};
+    QCOMPARE(document.log().lines(), all);
+    QCOMPARE(fileBytes(), stored(all));
+    QCOMPARE(writes, 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<EntryLogChange>().added, imported);
+    QCOMPARE(document.state(), EntryLogDocument::State::Saved);
+}
+
+void TestEntryLogDocument::aFailedSaveKeepsTheChangeAndIsToldOnce()
+{
+    // A folder that does not exist: every write fails.
+    EntryLogDocument document(m_dir->filePath(QStringLiteral("gone/talvex.db")));
+    QCOMPARE(document.load().status, LogTransfer::Missing);
+    QSignalSpy failed(&document, &EntryLogDocument::saveFailed);
+    document.apply({{}, {line("97/01/01", "kept")}});
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!failed[0][0].toString().isEmpty());
+    QCOMPARE(document.state(), EntryLogDocument::State::Unsaved);
+    QCOMPARE(document.log().lines(), QStringList{line("97/01/01", "kept")});
+
+    // Asked again, it says so to the one who asked, and tells nobody else.
+    QCOMPARE(document.saveNow().status, LogTransfer::Failed);
+    QCOMPARE(failed.size(), 1);
+    // An import the file cannot take adds nothing.
+    QCOMPARE(document.import({line("98/01/01", "new")}).status, LogTransfer::Failed);
+    QCOMPARE(document.log().lines(), QStringList{line("97/01/01", "kept")});
+}
+
+void TestEntryLogDocument::eachWriteIsAnnouncedWhileTheOldFileIsWhole()
+{
+    writeBytes(stored({line("97/01/01", "a")}));
+    EntryLogDocument document(path());
+    document.load();
+    QList<QByteArray> seen;
+    document.setBeforeWrite([&](const QString &written) {
+        QFile file(written);
+        seen << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none"));
+    });
+    document.apply({{}, {line("97/02/02", "b")}});
+    document.apply({{line("97/01/01", "a")}, {}});
+    QCOMPARE(
+        seen,
+        (QList<QByteArray>{stored({line("97/01/01", "a")}), stored({line("97/01/01", "a"), line("97/02/02", "b")})}));
+    QCOMPARE(fileBytes(), stored({line("97/02/02", "b")}));
+}
+
+// What a document tells may run the event loop (a message box), where a
+// session's request for the data can come: that save is refused, not
+// begun inside the one being told.
+void TestEntryLogDocument::aSaveAskedWhileOneIsToldIsRefused()
+{
+    writeBytes("97/01/01\tbad \x81\r\n");  // not code page 932: set aside at the first save
+    EntryLogDocument document(path());
+    QCOMPARE(document.load().status, LogTransfer::Unreadable);
+    QList<LogTransfer::Status> inside;
+    connect(&document, &EntryLogDocument::setAside, this,
+            [&](const QString &) { inside << document.saveNow().status << document.import({}).status; });
+    document.apply({{}, {line("97/02/02", "b")}});
+    QCOMPARE(inside, (QList<LogTransfer::Status>{LogTransfer::Busy, LogTransfer::Busy}));
+    QCOMPARE(document.state(), EntryLogDocument::State::Saved);
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("talvex.db.unreadable-*")}).size(), 1);
+    QCOMPARE(document.saveNow().status, LogTransfer::Done);
+}
+
+QTEST_GUILESS_MAIN(TestEntryLogDocument)
+#include "test_entrylogdocument.moc"
