@@ -6,21 +6,18 @@
 #include <QFileInfo>
 #include <QThread>
 
-#ifdef TALVEX_LOCAL_SOCKET
-#include <QLocalServer>
-#include <QLocalSocket>
-#endif
+#include <cstdio>
 
 namespace {
 
-constexpr char RaiseRequest[] = "raise\n";
-// A copy that holds the lock but does not answer yet is starting up.
-constexpr int StartUpWaitMs = 10000;
-constexpr int AnswerWaitMs = 1000;
+// A holder that has not written its address yet is starting up; one that
+// does not take the request is being replaced by its own next start.
+constexpr int HandOverWaitMs = 10000;
+constexpr int RetryMs = 20;
 
-QString lockPath(const QString &key)
+void warn(const QString &text)
 {
-    return QDir::temp().filePath(key + QStringLiteral(".lock"));
+    std::fprintf(stderr, "Talvex: %s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -32,90 +29,67 @@ QString SingleInstance::keyFor(const QString &dataFolder)
 #ifdef Q_OS_WIN
     folder = folder.toLower();
 #endif
-    // The home folder keeps two users' copies apart in a shared temp folder.
-    const QByteArray identity = (QDir::homePath() + u'\n' + folder).toUtf8();
     return QStringLiteral("talvex-")
-        + QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(24));
+        + QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
 }
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_key(keyFor(dataFolder)), m_lock(lockPath(m_key))
+    : QObject(parent), m_key(keyFor(dataFolder)), m_lock(dataFolder)
 {
-    // Held for the whole run: never stale by age, only when its owner is gone.
-    m_lock.setStaleLockTime(0);
+    connect(&m_listener, &HandOverListener::raiseRequested, this, &SingleInstance::raiseRequested);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim()
 {
-    const QDeadlineTimer deadline(StartUpWaitMs);
+    switch (m_lock.take()) {
+    case FolderLock::Claim::Held:
+        m_holds = true;
+        answer();
+        return true;
+    case FolderLock::Claim::Unavailable:
+        // Better a palette without the guard than none at all.
+        warn(QStringLiteral("%1; this copy runs without checking for others").arg(m_lock.problem()));
+        answer();
+        return true;
+    case FolderLock::Claim::HeldByOther: break;
+    }
+    return !handOver();
+}
+
+void SingleInstance::answer()
+{
+    const QByteArray address = m_listener.listen(m_key);
+    if (address.isEmpty())
+        warn(QStringLiteral("a later start cannot bring this palette forward (%1)").arg(m_listener.problem()));
+    if (m_holds)
+        m_lock.setAddress(address);
+}
+
+// False when the holder ended meanwhile and this copy took the lock.
+bool SingleInstance::handOver()
+{
+    const QDeadlineTimer deadline(HandOverWaitMs);
     for (;;) {
-        // The socket first: a copy that answers is running, whatever its lock
-        // file looks like.
-        if (askRunningCopy())
-            return false;
-        if (m_lock.tryLock(0))
-            return listen();
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // Not held by anyone: the temp folder cannot take the lock. The
-            // palette starts all the same.
-            qWarning("Talvex: cannot lock %s", qPrintable(lockPath(m_key)));
+        const FolderLock::Holder holder = m_lock.holder();
+        if (holder.processId != 0 && holder.address.isEmpty()) {
+            warn(QStringLiteral("already runs over this data folder (process %1), which cannot be brought forward")
+                     .arg(holder.processId));
             return true;
         }
-        if (deadline.hasExpired()) {
-            qWarning("Talvex already runs over this data folder but does not answer; this copy ends");
+        if (SendHandOver(holder))
+            return true;
+        if (m_lock.take() == FolderLock::Claim::Held) {
+            m_holds = true;
+            answer();
             return false;
         }
-        QThread::msleep(100);
+        if (deadline.hasExpired()) {
+            warn(QStringLiteral("already runs over this data folder (process %1) but does not answer")
+                     .arg(holder.processId));
+            return true;
+        }
+        QThread::msleep(RetryMs);
     }
 }
-
-#ifdef TALVEX_LOCAL_SOCKET
-
-bool SingleInstance::askRunningCopy()
-{
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (!socket.waitForConnected(AnswerWaitMs))
-        return false;
-    socket.write(RaiseRequest);
-    socket.waitForBytesWritten(AnswerWaitMs);
-    socket.disconnectFromServer();
-    return true;
-}
-
-bool SingleInstance::listen()
-{
-    // A socket file left by a copy that died: nobody answered on it.
-    QLocalServer::removeServer(m_key);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_key))
-        qWarning("Talvex: a later copy cannot reach this one (%s)", qPrintable(m_server->errorString()));
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine())
-                    if (socket->readLine() == RaiseRequest)
-                        Q_EMIT raiseRequested();
-            });
-        }
-    });
-    return true;
-}
-
-#else
-
-bool SingleInstance::askRunningCopy()
-{
-    return false;
-}
-
-bool SingleInstance::listen()
-{
-    return true;
-}
-
-#endif

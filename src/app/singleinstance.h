@@ -1,30 +1,30 @@
 #pragma once
 
-#include <QLockFile>
+#include "desktop/folderlock.h"
+#include "desktop/handover.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
-// One palette per data folder. The first copy to start takes a lock named
-// after the folder (and the user) and listens on a local socket of the same
-// name; a later copy finds it there, asks it to bring its palette to the
-// front, and ends. A lock or a socket left by a copy that died never blocks
-// a start: QLockFile knows its owner is gone, and a socket nobody answers on
-// is replaced. Where Qt has no local sockets (a build without QtNetwork), a
-// later copy still ends, but cannot raise the first.
+// One palette per data folder. The first copy to start over a folder takes
+// the folder's lock and answers later starts; a later copy finds the lock
+// held, asks the holder to bring its palette to the front, and ends. The
+// system lets go of the lock when its holder ends, so a copy that died never
+// blocks a start, and nothing another user owns can stop one.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True: this is the only copy over the folder and it now answers later
-    // ones. False: another copy runs over it and has been asked to come to
-    // the front (or, after some seconds, would neither answer nor end).
+    // True: this copy runs over the folder (it holds the lock, or no lock
+    // can be had there at all) and answers later starts. False: another copy
+    // holds the folder and has been asked to come to the front.
     bool claim();
+    // Whether this copy holds the folder's lock.
+    bool holdsFolder() const { return m_holds; }
 
-    // The lock's and the socket's name for a data folder.
+    // The hand-over's name for a data folder: one per folder.
     static QString keyFor(const QString &dataFolder);
 
 Q_SIGNALS:
@@ -32,10 +32,12 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
-    bool askRunningCopy();
-    bool listen();
+    bool handOver();
+    void answer();
 
     QString m_key;
-    QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    // Declared first, ended last: the listener's socket goes before the lock.
+    FolderLock m_lock;
+    HandOverListener m_listener;
+    bool m_holds = false;
 };

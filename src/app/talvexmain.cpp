@@ -10,6 +10,7 @@
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "desktop/datafolder.h"
+#include "desktop/leftovers.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -37,6 +38,9 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     SingleInstance instance(dataFolder);
     if (!instance.claim())
         return 0;
+    // No save of this copy's is under way yet, and no other copy's can be.
+    if (instance.holdsFolder())
+        SweepLeftoverTemporaries(dataFolder);
     TalvexProgram program(desktop);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
     // exit, not quit: quit first asks every window to close, and the dialogs

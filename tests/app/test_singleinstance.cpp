@@ -5,16 +5,24 @@
 #include "support/recordingdesktopservices.h"
 
 #include <QApplication>
-#include <QLocalSocket>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // One palette per data folder: a later launch brings the running palette to
-// the front and ends; a copy that died leaves nothing that blocks a start.
+// the front and ends, whatever path or environment it reaches the folder
+// through; a copy that died leaves nothing that blocks a start, and nothing
+// another user owns can stop one.
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -23,28 +31,63 @@ private Q_SLOTS:
     void laterClaimAsksTheFirstToRaise();
     void otherFolderIsAnotherPalette();
     void nextClaimSucceedsOnceTheFirstEnds();
+    void lockFileIsTheOwnersAlone();
     void raiseRestoresAMinimisedPalette();
 
+    void secondLaunchEndsAndTheFirstRuns_data();
     void secondLaunchEndsAndTheFirstRuns();
+    void bindMountedFolderMeetsTheSameLock();
     void killedCopyLeavesNoBlocker();
+    void leftoversGoOnlyWithTheLock();
+    void anotherUsersThingsNeverStopAStart_data();
+    void anotherUsersThingsNeverStopAStart();
 
 private:
-    // Starts the real program over folder, with the test's temp folder.
-    std::unique_ptr<QProcess> launch(const QString &folder);
-    // Waits until a copy answers over folder; a bare connection asks nothing.
-    static bool answers(const QString &folder);
+    // Starts the real program over folder with the test's environment,
+    // changed by changes ("NAME=value", or "NAME" to unset it); with
+    // wrapper, through that command line.
+    std::unique_ptr<QProcess> launch(const QString &folder, const QStringList &changes = {},
+                                     const QStringList &wrapper = {});
+    // Whether a copy of the user's holds folder's lock, asked of the system.
+    static bool held(const QString &folder);
+    // Whether a palette answers on the hand-over socket in runtime.
+    static bool answers(const QString &runtime, const QString &folder);
+    static void end(QProcess &process);
 
     QTemporaryDir m_temp;
     QTemporaryDir m_perUser;
+    QTemporaryDir m_runtime;
 };
+
+namespace {
+
+QString lockPath(const QString &folder)
+{
+    return folder + QStringLiteral("/.talvex.lock");
+}
+
+// A line a helper writes on its standard output.
+QByteArray lineFrom(QProcess &process)
+{
+    QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 30000);
+    return process.readLine().trimmed();
+}
+
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+}  // namespace
 
 void TestSingleInstance::initTestCase()
 {
     Fonts::installSubstitutes();
-    // Locks and sockets go in the temp folder: a private one, so that no
-    // copy of the user's own is ever reached.
+    // Whatever a copy keeps outside its data folder goes in folders of the
+    // test's own, so that no copy of the user's is ever reached.
     qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_perUser.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     QCOMPARE(QDir::tempPath(), QDir(m_temp.path()).canonicalPath());
 }
 
@@ -53,15 +96,21 @@ void TestSingleInstance::laterClaimAsksTheFirstToRaise()
     QTemporaryDir folder;
     SingleInstance first(folder.path());
     QVERIFY(first.claim());
+    QVERIFY(first.holdsFolder());
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
 
-    SingleInstance second(folder.path());
-    QVERIFY(!second.claim());
-    QTRY_COMPARE(raised.count(), 1);
-    // The same folder written another way is the same folder.
-    SingleInstance third(folder.path() + QStringLiteral("/./"));
-    QVERIFY(!third.claim());
-    QTRY_COMPARE(raised.count(), 2);
+    // The same folder written another way, or reached through a link, is
+    // the same folder.
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(folder.path(), link));
+    const QStringList paths{folder.path(), folder.path() + QStringLiteral("/./"), link};
+    for (const QString &path : paths) {
+        SingleInstance later(path);
+        QVERIFY2(!later.claim(), qPrintable(path));
+        QVERIFY(!later.holdsFolder());
+    }
+    QTRY_COMPARE(raised.count(), int(paths.size()));
 }
 
 void TestSingleInstance::otherFolderIsAnotherPalette()
@@ -72,6 +121,7 @@ void TestSingleInstance::otherFolderIsAnotherPalette()
     QVERIFY(first.claim());
     SingleInstance second(other.path());
     QVERIFY(second.claim());
+    QVERIFY(second.holdsFolder());
 }
 
 void TestSingleInstance::nextClaimSucceedsOnceTheFirstEnds()
@@ -79,9 +129,27 @@ void TestSingleInstance::nextClaimSucceedsOnceTheFirstEnds()
     QTemporaryDir folder;
     auto first = std::make_unique<SingleInstance>(folder.path());
     QVERIFY(first->claim());
+    QVERIFY(held(folder.path()));
     first.reset();
+    QVERIFY(!held(folder.path()));
     SingleInstance next(folder.path());
     QVERIFY(next.claim());
+    QVERIFY(next.holdsFolder());
+}
+
+void TestSingleInstance::lockFileIsTheOwnersAlone()
+{
+    QTemporaryDir folder;
+    // Also when an older one was readable by others.
+    QFile old(lockPath(folder.path()));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(::chmod(QFile::encodeName(old.fileName()).constData(), 0644) == 0);
+    SingleInstance first(folder.path());
+    QVERIFY(first.claim());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(old.fileName()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
 }
 
 void TestSingleInstance::raiseRestoresAMinimisedPalette()
@@ -99,69 +167,242 @@ void TestSingleInstance::raiseRestoresAMinimisedPalette()
     QVERIFY(palette->isVisible());
 }
 
-std::unique_ptr<QProcess> TestSingleInstance::launch(const QString &folder)
+std::unique_ptr<QProcess> TestSingleInstance::launch(const QString &folder, const QStringList &changes,
+                                                     const QStringList &wrapper)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), m_temp.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_perUser.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &change : changes) {
+        const qsizetype equals = change.indexOf(u'=');
+        if (equals < 0)
+            environment.remove(change);
+        else
+            environment.insert(change.left(equals), change.mid(equals + 1));
+    }
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QStringLiteral(TALVEX_BINARY), {QStringLiteral("--data-dir"), folder});
+    QStringList command = wrapper;
+    command << QStringLiteral(TALVEX_BINARY) << QStringLiteral("--data-dir") << folder;
+    process->start(command.takeFirst(), command);
     return process;
 }
 
-bool TestSingleInstance::answers(const QString &folder)
+bool TestSingleInstance::held(const QString &folder)
 {
-    QLocalSocket socket;
-    socket.connectToServer(SingleInstance::keyFor(folder));
-    return socket.waitForConnected(1000);
+    const int fd = ::open(QFile::encodeName(lockPath(folder)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    // Another user's lock is not the palette's.
+    const bool taken = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) != 0
+        && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}
+
+bool TestSingleInstance::answers(const QString &runtime, const QString &folder)
+{
+    const QByteArray path
+        = QFile::encodeName(runtime + u'/' + SingleInstance::keyFor(folder) + QStringLiteral(".socket"));
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+void TestSingleInstance::end(QProcess &process)
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestSingleInstance::secondLaunchEndsAndTheFirstRuns_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("the same environment") << QStringList{} << false;
+    QTest::newRow("another temporary folder") << QStringList{u"TMPDIR=" + m_perUser.path()} << false;
+    QTest::newRow("another home") << QStringList{u"HOME=" + m_perUser.path()} << false;
+    QTest::newRow("another runtime folder") << QStringList{u"XDG_RUNTIME_DIR=" + m_perUser.path()} << false;
+    QTest::newRow("no runtime folder") << QStringList{u"XDG_RUNTIME_DIR"_qs} << false;
+    QTest::newRow("the folder through a link") << QStringList{} << true;
 }
 
 void TestSingleInstance::secondLaunchEndsAndTheFirstRuns()
 {
+    QFETCH(QStringList, changes);
+    QFETCH(bool, throughLink);
     QTemporaryDir folder;
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("data"));
+    QVERIFY(QFile::link(folder.path(), link));
+
     const auto first = launch(folder.path());
     QVERIFY(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(answers(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), 30000);
 
-    const auto second = launch(folder.path());
+    const auto second = launch(throughLink ? link : folder.path(), changes);
     QVERIFY(second->waitForFinished(30000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
 
     // The first still ends as ever, and then a launch starts a palette again.
-    ::kill(pid_t(first->processId()), SIGTERM);
-    QVERIFY(first->waitForFinished(30000));
-    QCOMPARE(first->exitCode(), 0);
-    const auto third = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(answers(folder.path()), 30000);
+    end(*first);
+    QVERIFY(!held(folder.path()));
+    const auto third = launch(folder.path(), changes);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
     QCOMPARE(third->state(), QProcess::Running);
-    ::kill(pid_t(third->processId()), SIGTERM);
-    QVERIFY(third->waitForFinished(30000));
+    end(*third);
+}
+
+void TestSingleInstance::bindMountedFolderMeetsTheSameLock()
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {u"-m"_qs, u"--propagation"_qs, u"private"_qs, u"true"_qs}) != 0)
+        QSKIP("no private mount namespace here (unshare -m needs root or user namespaces)");
+    QTemporaryDir folder;
+    QTemporaryDir mountPoint;
+    const auto first = launch(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
+
+    // The second sees the folder only under another path, on a mount of its own.
+    const QStringList bind{u"unshare"_qs,
+                           u"-m"_qs,
+                           u"--propagation"_qs,
+                           u"private"_qs,
+                           u"sh"_qs,
+                           u"-c"_qs,
+                           u"mount --bind \"$0\" \"$1\" && shift && exec \"$@\""_qs,
+                           folder.path(),
+                           mountPoint.path()};
+    const auto second = launch(mountPoint.path(), {}, bind);
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    end(*first);
 }
 
 void TestSingleInstance::killedCopyLeavesNoBlocker()
 {
     QTemporaryDir folder;
     const auto first = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(answers(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(30000));
     QCOMPARE(first->exitStatus(), QProcess::CrashExit);
-    QVERIFY(!answers(folder.path()));  // its socket and lock are left behind
+    QVERIFY(QFile::exists(lockPath(folder.path())));  // its lock file is left behind
 
     const auto next = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(answers(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), 30000);
     QCOMPARE(next->state(), QProcess::Running);
     // In-process too: a later claim over the folder finds the new copy.
     SingleInstance later(folder.path());
     QVERIFY(!later.claim());
-    ::kill(pid_t(next->processId()), SIGTERM);
-    QVERIFY(next->waitForFinished(30000));
-    QCOMPARE(next->exitCode(), 0);
+    end(*next);
+}
+
+void TestSingleInstance::leftoversGoOnlyWithTheLock()
+{
+    QTemporaryDir folder;
+    const auto make = [&](const char *name) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write("97/09/25\tentry\r\n") > 0;
+    };
+    // What a save killed in the middle leaves, and a file that is not that.
+    QVERIFY(make(".talvex.db.q3ZxT1"));
+    QVERIFY(make(".talvex.dat.Ab9kLm"));
+    QVERIFY(make("talvex.db.q3ZxT1"));
+    const auto first = launch(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
+    QTRY_VERIFY(!QFile::exists(folder.filePath(u".talvex.db.q3ZxT1"_qs)));
+    QVERIFY(!QFile::exists(folder.filePath(u".talvex.dat.Ab9kLm"_qs)));
+    QVERIFY(QFile::exists(folder.filePath(u"talvex.db.q3ZxT1"_qs)));
+
+    // A start that hands over never touches the holder's temporaries: they
+    // may be a save under way.
+    QVERIFY(make(".talvex.db.Wr1t1n"));
+    const auto second = launch(folder.path());
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(QFile::exists(folder.filePath(u".talvex.db.Wr1t1n"_qs)));
+    end(*first);
+}
+
+void TestSingleInstance::anotherUsersThingsNeverStopAStart_data()
+{
+    QTest::addColumn<QString>("thing");
+    QTest::addColumn<bool>("guarded");  // whether one palette per folder still holds
+    QTest::newRow("a socket in a runtime folder of nobody's") << u"runtime socket"_qs << true;
+    QTest::newRow("the fallback runtime folder taken, with a socket") << u"fallback socket"_qs << true;
+    QTest::newRow("a lock file held in a folder open to all") << u"lock"_qs << true;
+    QTest::newRow("a lock file held in a sticky folder") << u"sticky lock"_qs << false;
+}
+
+void TestSingleInstance::anotherUsersThingsNeverStopAStart()
+{
+    QFETCH(QString, thing);
+    QFETCH(bool, guarded);
+    if (!runsAsRoot())
+        QSKIP("needs root, to act as the user nobody");
+    // A tree nobody can enter: runtime and temporary folders, data folder.
+    // (Short, for the sockets' paths, and where nobody can reach it.)
+    QTemporaryDir base(u"/tmp/talvex-XXXXXX"_qs);
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QString runtime = base.filePath(u"runtime"_qs);
+    const QString temp = base.filePath(u"tmp"_qs);
+    const QString folder = base.filePath(u"data"_qs);
+    QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(temp) && QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(temp).constData(), 01777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+    QStringList environment{u"TMPDIR="_qs + temp, u"XDG_RUNTIME_DIR="_qs + runtime};
+
+    QString kind = u"socket"_qs;
+    QString path;
+    const QString socketName = SingleInstance::keyFor(folder) + u".socket"_qs;
+    if (thing == u"runtime socket") {
+        QVERIFY(::chown(QFile::encodeName(runtime).constData(), 65534, 65534) == 0);
+        path = runtime + u'/' + socketName;
+    } else if (thing == u"fallback socket") {
+        environment = QStringList{u"TMPDIR="_qs + temp, u"XDG_RUNTIME_DIR"_qs};
+        const QString taken = temp + u"/talvex-runtime-0"_qs;
+        QVERIFY(QDir().mkpath(taken));
+        QVERIFY(::chown(QFile::encodeName(taken).constData(), 65534, 65534) == 0);
+        path = taken + u'/' + socketName;
+    } else {
+        kind = u"lock"_qs;
+        path = lockPath(folder);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), thing == u"sticky lock" ? 01777 : 0777) == 0);
+    }
+    QProcess squatter;
+    squatter.start(u"setpriv"_qs,
+                   {u"--reuid=nobody"_qs, u"--regid=nogroup"_qs, u"--clear-groups"_qs, u"/usr/bin/python3"_qs,
+                    QStringLiteral(TALVEX_SOURCE "/foreign_holder.py"), kind, path});
+    QCOMPARE(lineFrom(squatter), QByteArray("ready"));
+
+    const auto first = launch(folder, environment);
+    if (guarded) {
+        QTRY_VERIFY_WITH_TIMEOUT(held(folder), 30000);
+        // The later start reaches the first copy, never the squatter.
+        const auto second = launch(folder, environment);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 0);
+    } else {
+        // Nobody's file cannot be replaced there: the palette starts all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(answers(runtime, folder), 30000);
+    }
+    QCOMPARE(first->state(), QProcess::Running);
+    squatter.write("\n");
+    if (kind == u"socket")
+        QCOMPARE(lineFrom(squatter), QByteArray("none"));
+    QVERIFY(squatter.state() == QProcess::NotRunning || squatter.waitForFinished(30000));
+    end(*first);
 }
 
 QTEST_MAIN(TestSingleInstance)

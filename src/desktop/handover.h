@@ -1,0 +1,43 @@
+#pragma once
+
+#include "desktop/folderlock.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// How a later start reaches the copy that holds the data folder, to bring
+// its palette forward. On Linux a local socket in the user's own runtime
+// folder, answered only for connections of the same user; on Windows a
+// message window of the holder's.
+class HandOverListener final : public QObject {
+    Q_OBJECT
+public:
+    explicit HandOverListener(QObject *parent = nullptr);
+    ~HandOverListener() override;
+
+    // Starts listening under name (one per data folder); returns the address
+    // a later start needs, empty where there can be none (see problem()).
+    QByteArray listen(const QString &name);
+    QString problem() const { return m_problem; }
+
+Q_SIGNALS:
+    void raiseRequested();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_problem;
+};
+
+// Asks the holder to bring its palette forward; false where it cannot be
+// reached, or what answers is not the user's own.
+bool SendHandOver(const FolderLock::Holder &holder);
+
+#ifdef Q_OS_UNIX
+// The folder for the hand-over socket: $XDG_RUNTIME_DIR where it is a folder
+// of the user's own that nobody else can enter, else a folder of the user's
+// own in the temporary folder, made for the purpose (empty if none can be).
+QString PrivateRuntimeFolder();
+#endif
