@@ -16,6 +16,11 @@ class QFile;
 // is not a regular file is refused with FileError::NotRegularFile.
 FileError OpenRegularFile(QFile &file, const QString &path);
 
+// Reads up to max bytes of a file opened that way (none at its end); a read
+// that fails says why, as the system does (another program's lock on a part
+// of the file, a disk error), about path.
+FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &path);
+
 // Writes a new version of a file beside it and puts it in its place, each
 // step checked: every write, the flush, the sync to disk, the rename, and the
 // sync of the folder afterwards (so a power cut leaves the old file or the

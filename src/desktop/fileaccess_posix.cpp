@@ -126,6 +126,15 @@ FileError OpenRegularFile(QFile &file, const QString &path)
     return {};
 }
 
+FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &path)
+{
+    errno = 0;
+    *block = file.read(max);
+    if (file.error() == QFileDevice::NoError)
+        return {};
+    return errno == 0 ? FileError{FileError::IoError, path, 0} : lastError(path);
+}
+
 struct FileReplacement::Impl {
     QString path;
     QString target;

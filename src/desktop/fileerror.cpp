@@ -21,11 +21,15 @@ FileError::Kind kindOf(int code)
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_DIRECTORY: return FileError::NoSuchFolder;
-    case ERROR_ACCESS_DENIED:
+    case ERROR_ACCESS_DENIED: return FileError::PermissionDenied;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return FileError::PermissionDenied;
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return FileError::InUse;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return FileError::PathTooLong;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED: return FileError::DiskFull;
     case ERROR_WRITE_PROTECT: return FileError::ReadOnlyFileSystem;
     case ERROR_FILE_TOO_LARGE: return FileError::TooLarge;
     case ERROR_CRC:
@@ -44,6 +48,8 @@ FileError::Kind kindOf(int code)
     case ENOSPC:
     case EDQUOT: return FileError::DiskFull;
     case EROFS: return FileError::ReadOnlyFileSystem;
+    case ETXTBSY: return FileError::InUse;
+    case ENAMETOOLONG: return FileError::PathTooLong;
     case EISDIR:
     case ENXIO:
     case ENODEV: return FileError::NotRegularFile;
@@ -70,6 +76,15 @@ QString FileError::message() const
     case None: return {};
     case NoSuchFolder: return QStringLiteral("フォルダー「%1」が見つかりません。").arg(where);
     case PermissionDenied: return QStringLiteral("「%1」を読み書きする権限がありません。").arg(where);
+    case InUse:
+        return QStringLiteral("「%1」はほかのプログラムが使用中のため、読み書きできませんでした。"
+                              "そのプログラムでファイルを閉じてください。")
+            .arg(where);
+    case ReadOnlyFile:
+        return QStringLiteral("「%1」は読み取り専用のファイルのため、書き込めません"
+                              "（ファイルのプロパティで「読み取り専用」を外すと書き込めます）。")
+            .arg(where);
+    case PathTooLong: return QStringLiteral("「%1」は名前かパスが長すぎるため、読み書きできません。").arg(where);
     case DiskFull: return QStringLiteral("ディスクがいっぱいのため、「%1」を書き込めませんでした。").arg(where);
     case ReadOnlyFileSystem:
         return QStringLiteral("「%1」は読み取り専用のディスクにあるため、書き込めません。").arg(where);

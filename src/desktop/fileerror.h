@@ -9,7 +9,10 @@ struct FileError {
         None,
         NoSuchFolder,  // the folder is missing, or a part of its path is not a folder
         PermissionDenied,
-        DiskFull,  // also a quota that is used up
+        InUse,         // another program has the file open or part of it locked
+        ReadOnlyFile,  // the file's own read-only attribute (Windows)
+        PathTooLong,   // a name or a path longer than the file system takes
+        DiskFull,      // also a quota that is used up
         ReadOnlyFileSystem,
         NotRegularFile,  // a folder, a named pipe, a device in the file's place
         ForeignLink,     // a link whose target is not a regular file of the user's own

@@ -70,9 +70,10 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
     QByteArray pending;
     qint64 total = 0;
     bool skipLF = false;
+    FileError readError;
     for (;;) {
-        const QByteArray block = file.read(BlockBytes);
-        if (file.error() != QFileDevice::NoError)
+        QByteArray block;
+        if ((readError = ReadBlock(file, BlockBytes, &block, path)))
             break;
         total += block.size();
         const bool atEnd = block.isEmpty();
@@ -95,7 +96,9 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
         if (atEnd)
             break;
     }
-    if (file.error() != QFileDevice::NoError || (file.size() > 0 && total < file.size()))
+    if (readError)
+        return fail(readError);
+    if (file.size() > 0 && total < file.size())
         return fail({FileError::IoError, path, 0});
     // Code page 932 has no U+FFFD: one in the text stands for bytes the codec
     // could not read. They are shown, and saved, as the geta mark, the
@@ -175,8 +178,13 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile o
     });
     if (!written)
         return fail(writeError ? writeError : FileError{FileError::Unstorable, path, 0});
-    if (const FileError error = file.commit())
-        return fail(error);
+    if (const FileError error = file.commit()) {
+        fail(error);
+        // The data is still in the program: the next save writes it whole.
+        if (error.kind == FileError::InUse)
+            result.error += QStringLiteral("\n次に変更したときか終了するときに、もう一度保存します。");
+        return result;
+    }
     result.ok = true;
     return result;
 }

@@ -4,6 +4,8 @@
 #include "support/readonlyfolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,9 @@ private Q_SLOTS:
     void systemErrorsReadAsJapanese();
     void failuresMetForRealAreNamed_data();
     void failuresMetForRealAreNamed();
+    void windowsFailuresAreNamed_data();
+    void windowsFailuresAreNamed();
+    void pathPastWindowsLimitWorks();
 };
 
 namespace {
@@ -54,7 +59,12 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::newRow("ERROR_INVALID_DRIVE: no such drive") << int(ERROR_INVALID_DRIVE) << QStringLiteral("見つかりません");
     QTest::newRow("ERROR_ACCESS_DENIED: permission") << int(ERROR_ACCESS_DENIED) << QStringLiteral("権限がありません");
     QTest::newRow("ERROR_SHARING_VIOLATION: held open by another program")
-        << int(ERROR_SHARING_VIOLATION) << QStringLiteral("権限がありません");
+        << int(ERROR_SHARING_VIOLATION) << QStringLiteral("ほかのプログラムが使用中");
+    QTest::newRow("ERROR_LOCK_VIOLATION: locked by another program")
+        << int(ERROR_LOCK_VIOLATION) << QStringLiteral("ほかのプログラムが使用中");
+    QTest::newRow("ERROR_FILENAME_EXCED_RANGE: name too long")
+        << int(ERROR_FILENAME_EXCED_RANGE) << QStringLiteral("長すぎる");
+    QTest::newRow("ERROR_DISK_QUOTA_EXCEEDED: quota") << 1295 << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("ERROR_DISK_FULL: disk full") << int(ERROR_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("ERROR_HANDLE_DISK_FULL: disk full")
         << int(ERROR_HANDLE_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
@@ -71,6 +81,8 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::newRow("ENOSPC: disk full") << ENOSPC << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("EDQUOT: quota") << EDQUOT << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("EROFS: read-only file system") << EROFS << QStringLiteral("読み取り専用");
+    QTest::newRow("ENAMETOOLONG: name too long") << ENAMETOOLONG << QStringLiteral("長すぎる");
+    QTest::newRow("ETXTBSY: in use") << ETXTBSY << QStringLiteral("ほかのプログラムが使用中");
     QTest::newRow("EISDIR: a folder") << EISDIR << QStringLiteral("普通のファイルではありません");
     QTest::newRow("ENXIO: a pipe without a reader") << ENXIO << QStringLiteral("普通のファイルではありません");
     QTest::newRow("EFBIG: too large") << EFBIG << QStringLiteral("大きすぎ");
@@ -132,6 +144,128 @@ void TestFileError::failuresMetForRealAreNamed()
     QCOMPARE(int(saved.fileError.kind), kind);
     QCOMPARE(saved.error, saved.fileError.message());
     checkJapanese(saved.error, named);
+}
+
+namespace {
+
+// Another program holding a file (tests/desktop/windows/fixtures/holdfile.cpp)
+// until the holder goes.
+struct Holder {
+    QProcess process;
+    bool hold(const QString &how, const QString &path)
+    {
+        process.start(QStringLiteral(HOLDFILE), {how, QDir::toNativeSeparators(path)});
+        return process.waitForStarted() && process.waitForReadyRead(30000) && process.readLine().trimmed() == "held";
+    }
+    ~Holder()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+    }
+};
+
+}  // namespace
+
+void TestFileError::windowsFailuresAreNamed_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("save over a read-only file")
+        << QStringLiteral("read-only attribute") << false << int(FileError::ReadOnlyFile)
+        << QStringLiteral("読み取り専用のファイル");
+    QTest::newRow("save over a file another program has open")
+        << QStringLiteral("exclusive") << false << int(FileError::InUse)
+        << QStringLiteral("ほかのプログラムが使用中のため、読み書きできませんでした。"
+                          "そのプログラムでファイルを閉じてください。\n"
+                          "次に変更したときか終了するときに、もう一度保存します。");
+    QTest::newRow("read of a file another program has open")
+        << QStringLiteral("exclusive") << true << int(FileError::InUse) << QStringLiteral("ほかのプログラムが使用中");
+    QTest::newRow("save under too long a name")
+        << QStringLiteral("long name") << false << int(FileError::PathTooLong) << QStringLiteral("長すぎる");
+    QTest::newRow("read under too long a name")
+        << QStringLiteral("long name") << true << int(FileError::PathTooLong) << QStringLiteral("長すぎる");
+}
+
+void TestFileError::windowsFailuresAreNamed()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Windows' own file errors");
+#else
+    QFETCH(QString, situation);
+    QFETCH(bool, reading);
+    QFETCH(int, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("talvex.db"));
+    const QByteArray before = "97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n";
+    auto writeBefore = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(before) == before.size();
+    };
+    Holder holder;
+    if (situation == u"long name") {
+        path = dir.filePath(QString(300, u'あ'));
+    } else {
+        QVERIFY(writeBefore());
+        if (situation == u"read-only attribute")
+            QVERIFY(::SetFileAttributesW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                         FILE_ATTRIBUTE_READONLY));
+        else
+            QVERIFY2(holder.hold(situation, path), "the holder holds the file");
+    }
+
+    FileError why;
+    QString error;
+    if (reading) {
+        const TextFileContents read = ReadTextFile(path);
+        why = read.fileError;
+        error = read.error;
+    } else {
+        const SaveResult saved = SaveTextFile(path, {QStringLiteral("一行")});
+        why = saved.fileError;
+        error = saved.error;
+    }
+    QCOMPARE(int(why.kind), kind);
+    QVERIFY2(error.contains(says), qPrintable(error));
+    // About the file itself, not its folder.
+    checkJapanese(error, path);
+    if (situation == u"long name")
+        return;
+
+    // Nothing was lost, and nothing was left beside it.
+    ::SetFileAttributesW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                         FILE_ATTRIBUTE_NORMAL);
+    holder.process.closeWriteChannel();
+    QVERIFY(holder.process.state() == QProcess::NotRunning || holder.process.waitForFinished(30000));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("talvex.db")});
+    // Once the other program lets go, the next save goes through.
+    QVERIFY(SaveTextFile(path, {QStringLiteral("一行")}));
+#endif
+}
+
+void TestFileError::pathPastWindowsLimitWorks()
+{
+    // Windows' old limit of 260 characters for a whole path holds a data
+    // folder deep in the tree no more than anywhere else.
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += QStringLiteral("/とても長いフォルダーの名前") + QString(20, u'x');
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/talvex.db");
+    const SaveResult saved = SaveTextFile(path, {QStringLiteral("一行"), QStringLiteral("二行")});
+    QVERIFY2(saved, qPrintable(saved.error));
+    const SaveResult again = SaveTextFile(path, {QStringLiteral("一行")});
+    QVERIFY2(again, qPrintable(again.error));
+    const TextFileContents read = ReadTextFile(path);
+    QVERIFY2(read.complete, qPrintable(read.error));
+    QCOMPARE(read.lines, QStringList{QStringLiteral("一行")});
 }
 
 QTEST_GUILESS_MAIN(TestFileError)
