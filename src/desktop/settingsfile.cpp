@@ -36,16 +36,27 @@ QVariant SettingsFile::value(const QString &key, const QVariant &fallback) const
 
 bool SettingsFile::setValue(const QString &key, const QVariant &value)
 {
+    return setValues({{key, value}});
+}
+
+bool SettingsFile::setValues(const QVariantMap &values)
+{
     if (!usable(m_path))
         return false;
     QSettings settings(m_path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)  // a file not read whole is never written over
         return false;
-    // The file holds text: compare as the type given, so "5" equals 5.
-    QVariant stored = settings.value(key);
-    if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
+    bool changed = false;
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        // The file holds text: compare as the type given, so "5" equals 5.
+        QVariant stored = settings.value(value.key());
+        if (stored.isValid() && stored.convert(value->metaType()) && stored == *value)
+            continue;
+        settings.setValue(value.key(), *value);
+        changed = true;
+    }
+    if (!changed)
         return true;
-    settings.setValue(key, value);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

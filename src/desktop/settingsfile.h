@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // talvex.ini beside the data files: what the program remembers between runs
 // that is not the user's data (where windows were, choices made), so each
@@ -21,6 +22,8 @@ public:
     // Stores value under key and writes the file at once when it changed.
     // False when the file could not be written; the old file stays whole.
     bool setValue(const QString &key, const QVariant &value);
+    // The same for several keys at once, with one write.
+    bool setValues(const QVariantMap &values);
     bool remove(const QString &key);
 
     // What the user is told when a write failed: one Japanese sentence

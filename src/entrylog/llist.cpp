@@ -1,9 +1,11 @@
 #include "entrylog/llist.h"
 
 #include "desktop/centreonscreen.h"
+#include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
+#include "desktop/windowplace.h"
 #include "entrylog/entrylinedelegate.h"
 #include "entrylog/entrylistview.h"
 #include "entrylog/entrylogfile.h"
@@ -186,6 +188,7 @@ void lList::connectDocument()
 void lList::Form_Load()
 {
     CentreOnScreen(this, m_desktop);
+    RememberPlace(*this, DataFolder(m_desktop), objectName());
     const LogTransfer loaded = TransferEntryLog(LoadLog);
     if (m_document->state() != EntryLogDocument::State::Loading)
         RefreshTotals();

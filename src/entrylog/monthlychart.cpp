@@ -1,7 +1,9 @@
 #include "entrylog/monthlychart.h"
 
+#include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
 #include "desktop/fonts.h"
+#include "desktop/windowplace.h"
 #include "entrylog/entrytotals.h"
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llist.h"
@@ -34,6 +36,7 @@ MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
     setPalette(colours);
     resize(640, 320);
     setMinimumSize(420, 220);
+    RememberPlace(*this, DataFolder(desktop), objectName());
     // Drawn again after the log changes, once for a run of changes.
     const auto changed = [this] {
         if (!m_refreshQueued) {

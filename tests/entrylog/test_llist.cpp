@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QPainter>
 #include <QStringListModel>
 #include <QStyle>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void sizeRuleKeepsMinimum();
     void listFollowsWindowSize();
     void createdOnceClosedSavedCreatedAfresh();
+    void placeAndSizeAreRememberedPerDataFolder();
     void unreadableFileIsNeverOverwritten_data();
     void unreadableFileIsNeverOverwritten();
     void failedSaveIsReported();
@@ -533,6 +535,28 @@ void TestLogWindow::createdOnceClosedSavedCreatedAfresh()
     QCOMPARE(listLines(second), QStringList{entry("99/09/09", Lost)});
     QVERIFY(!button(&second, "Command2")->isEnabled());
     QVERIFY(!button(&second, "Command3")->isEnabled());
+}
+
+// The window opens where it was last closed, at that size, from the data
+// folder's talvex.ini; a fresh folder gets the design size (above).
+void TestLogWindow::placeAndSizeAreRememberedPerDataFolder()
+{
+    lList &first = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    const QRect screen = first.screen()->geometry();
+    first.resize(700, 400);
+    first.move(screen.topLeft() + QPoint(30, 20));
+    QTRY_COMPARE(first.size(), QSize(700, 400));
+    const QPoint at = first.pos();
+    first.close();
+    LogFixture::destroyClosed();
+    QVERIFY(readBytes(f->dir.filePath(QStringLiteral("talvex.ini"))).contains("[lList]"));
+
+    lList &second = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.size(), QSize(700, 400));
+    QCOMPARE(second.pos(), at);
+    QCOMPARE(list1(&second)->width(), second.twips().x(second.outerSizeTwips().width() - 330));
 }
 
 void TestLogWindow::unreadableFileIsNeverOverwritten_data()

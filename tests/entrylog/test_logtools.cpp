@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void previewShowsEntriesAndRefusedRows();
     void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
+    void chartRemembersItsSize();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -282,6 +284,22 @@ void TestLogTools::chartCountsTheLastThreeYears()
     // A new entry shows in the chart without asking.
     log.StoreEntry(record("97/09/20", "--/--/--", Won, "d"), {});
     QTRY_COMPARE(chart.months().last(), (MonthCount{QDate(1997, 9, 1), 4, 2, 2}));
+}
+
+void TestLogTools::chartRemembersItsSize()
+{
+    lList &log = f->open();
+    auto *chart = new MonthlyChart(log, f->desktop);
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    chart->resize(500, 300);
+    QTRY_COMPARE(chart->size(), QSize(500, 300));
+    QPointer<MonthlyChart> closed = chart;
+    chart->close();
+    LogFixture::destroyClosed();
+    QVERIFY(closed.isNull());
+    MonthlyChart again(log, f->desktop);
+    QCOMPARE(again.size(), QSize(500, 300));
 }
 
 QTEST_MAIN(TestLogTools)
