@@ -60,14 +60,16 @@ LogTransfer EntryLogDocument::load()
 
 LogTransfer EntryLogDocument::takeRead(LogFileQueue::Read read)
 {
+    // The file as read holds the list: nothing is written until the list
+    // changes. No file at all holds the empty list as well.
     if (!read.exists) {
-        setState(State::Unsaved);
+        setState(State::Saved);
         return {LogTransfer::Missing, read.contents.error};
     }
     // Whatever was read is shown; the file itself is left alone.
     m_model.assign(std::move(read.log));
     m_fileUnread = !read.contents.complete;
-    setState(State::Unsaved);
+    setState(State::Saved);
     if (m_fileUnread)
         return {LogTransfer::Unreadable, UnreadFileNotice(read.contents.fileError)};
     return {};

@@ -22,6 +22,19 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <sys/stat.h>
+
+namespace {
+
+// The file's inode: a save replaces the file, and with it the inode.
+ino_t FileId(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
 namespace {
 
 constexpr int Won = 0;
@@ -117,7 +130,8 @@ private Q_SLOTS:
     void changeAfterAFailedSaveSavesBoth();
     void closeAfterSavedChangesWritesNothing_data();
     void closeAfterSavedChangesWritesNothing();
-    void closeWithoutChangesWritesTheList();
+    void closeWithoutChangesWritesNothing_data();
+    void closeWithoutChangesWritesNothing();
     void columnsLineUpUnderHeadings();
     void hugeLinePaintsAsItsStartDoes_data();
     void hugeLinePaintsAsItsStartDoes();
@@ -250,8 +264,7 @@ void TestLogWindow::missingFileGivesEmptyListAndZeros()
     QCOMPARE(log.ListCount(), 0);
     QCOMPARE(shownTotals(&log), (QStringList{"0", "0", "0", "0", "0"}));
     log.close();
-    QVERIFY(QFile::exists(f->logPath()));
-    QCOMPARE(QFileInfo(f->logPath()).size(), 0);
+    QVERIFY(!QFile::exists(f->logPath()));  // nothing changed, nothing written
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
 }
 
@@ -703,15 +716,49 @@ void TestLogWindow::closeAfterSavedChangesWritesNothing()
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
 }
 
-void TestLogWindow::closeWithoutChangesWritesTheList()
+void TestLogWindow::closeWithoutChangesWritesNothing_data()
 {
-    // A list read from a file with LF line ends is written back as the log
-    // file's own form at the close, as before.
-    f->writeBytes("97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n");
-    f->open().close();
-    QCOMPARE(f->fileBytes(),
-             QByteArray("97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"
-                        "97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n"));
+    QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+    QTest::addColumn<int>("end");           // 0 the window's close, 1 the program's end, 2 the session's save
+    // LF line ends and lines out of order: a write would change the bytes.
+    const QByteArray unsorted("97/02/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n97/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\n");
+    QTest::newRow("a file, the window's close") << unsorted << 0;
+    QTest::newRow("a file, the program's end") << unsorted << 1;
+    QTest::newRow("a file, the session's save") << unsorted << 2;
+    QTest::newRow("no file, the window's close") << QByteArray() << 0;
+    QTest::newRow("no file, the program's end") << QByteArray() << 1;
+}
+
+// The list as read is the file's: with nothing changed, nothing is written,
+// not even into a folder that would take it.
+void TestLogWindow::closeWithoutChangesWritesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, end);
+    if (!bytes.isEmpty())
+        f->writeBytes(bytes);
+    const QFileInfo before(f->logPath());
+    const QDateTime modified = before.lastModified();
+    const auto inode = before.exists() ? FileId(f->logPath()) : 0;
+    lList &log = f->open();
+    QCOMPARE(log.ListCount(), bytes.isEmpty() ? 0 : 2);
+    {
+        ReadOnlyFolder readOnly(f->dir.path());  // a write would fail, and say so
+        if (end == 0)
+            log.close();
+        else if (end == 1)
+            f->windows->SaveBeforeExit();
+        else
+            f->windows->SavePending();
+    }
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+    QCOMPARE(QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             bytes.isEmpty() ? QStringList() : QStringList{QStringLiteral("talvex.db")});
+    if (bytes.isEmpty())
+        return;
+    QCOMPARE(f->fileBytes(), bytes);
+    QCOMPARE(FileId(f->logPath()), inode);
+    QCOMPARE(QFileInfo(f->logPath()).lastModified(), modified);
 }
 
 void TestLogWindow::columnsLineUpUnderHeadings()
