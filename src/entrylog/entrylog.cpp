@@ -1,24 +1,54 @@
 #include "entrylog/entrylog.h"
 
+#include "entrylog/overdue.h"
+
 #include <algorithm>
 
-EntryLog::Prepared EntryLog::prepare(QStringList lines)
+namespace {
+
+qsizetype CountOverdue(const QStringList &lines, QDate today)
 {
-    std::sort(lines.begin(), lines.end());
-    Prepared prepared{std::move(lines), {}};
+    if (!today.isValid())
+        return 0;
+    return std::count_if(lines.cbegin(), lines.cend(), [today](const QString &line) { return IsOverdue(line, today); });
+}
+
+}  // namespace
+
+EntryLog::Prepared EntryLog::prepare(QStringList lines, QDate today)
+{
+    if (!std::is_sorted(lines.cbegin(), lines.cend()))
+        std::sort(lines.begin(), lines.end());
+    Prepared prepared{std::move(lines), {}, today, 0};
     prepared.totals = CountTotals(prepared.lines);
+    prepared.overdue = CountOverdue(prepared.lines, today);
     return prepared;
 }
 
 void EntryLog::assign(QStringList lines)
 {
-    assign(prepare(std::move(lines)));
+    assign(prepare(std::move(lines), m_today));
 }
 
 void EntryLog::assign(Prepared prepared)
 {
     m_lines = std::move(prepared.lines);
     m_totals = prepared.totals;
+    // Counted against another day than the log's: counted again.
+    if (prepared.today == m_today || !m_today.isValid()) {
+        m_today = prepared.today;
+        m_overdue = prepared.overdue;
+    } else {
+        m_overdue = CountOverdue(m_lines, m_today);
+    }
+}
+
+void EntryLog::setToday(QDate today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    m_overdue = CountOverdue(m_lines, today);
 }
 
 qsizetype EntryLog::indexOf(const QString &line) const
@@ -37,6 +67,8 @@ void EntryLog::insertAt(qsizetype position, const QString &line)
     Q_ASSERT(position == insertPosition(line));
     m_lines.insert(position, line);
     m_totals.count(line);
+    if (m_today.isValid() && IsOverdue(line, m_today))
+        ++m_overdue;
 }
 
 qsizetype EntryLog::insert(const QString &line)
@@ -49,5 +81,7 @@ qsizetype EntryLog::insert(const QString &line)
 void EntryLog::removeAt(qsizetype position)
 {
     m_totals.count(m_lines.at(position), -1);
+    if (m_today.isValid() && IsOverdue(m_lines.at(position), m_today))
+        --m_overdue;
     m_lines.removeAt(position);
 }

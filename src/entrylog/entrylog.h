@@ -2,26 +2,31 @@
 
 #include "entrylog/entrytotals.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 // The in-memory entry log: its lines kept in ascending order of the whole
 // line, compared by UTF-16 code units. That order is total (equal lines are
 // identical) and puts "yy/mm/dd" dates of one century in date order. The
-// totals are kept as lines come and go, so reading them costs nothing.
+// totals and the overdue count are kept as lines come and go, so reading
+// them costs nothing.
 class EntryLog {
 public:
     EntryLog() = default;
     EntryLog(const EntryLog &) = delete;
     EntryLog &operator=(const EntryLog &) = delete;
 
-    // Lines in the log's order with their totals: the slow part of taking in
-    // a whole file, which may be done on another thread.
+    // Lines in the log's order with their totals and the overdue entries as
+    // of today: the slow part of taking in a whole file, which may be done
+    // on another thread. Lines already in order (as saved) are not sorted.
     struct Prepared {
         QStringList lines;
         EntryTotals totals;
+        QDate today;
+        qsizetype overdue = 0;
     };
-    static Prepared prepare(QStringList lines);
+    static Prepared prepare(QStringList lines, QDate today = {});
 
     // Replaces every line; they are sorted here.
     void assign(QStringList lines);
@@ -31,6 +36,12 @@ public:
     qsizetype size() const { return m_lines.size(); }
     const QString &at(qsizetype position) const { return m_lines.at(position); }
     const EntryTotals &totals() const { return m_totals; }
+
+    // The overdue entries as of today (none without a day), kept as lines
+    // come and go; a new day counts again.
+    void setToday(QDate today);
+    QDate today() const { return m_today; }
+    qsizetype overdue() const { return m_overdue; }
 
     // The position of a line equal to line, or -1.
     qsizetype indexOf(const QString &line) const;
@@ -44,4 +55,6 @@ public:
 private:
     QStringList m_lines;
     EntryTotals m_totals;
+    QDate m_today;
+    qsizetype m_overdue = 0;
 };

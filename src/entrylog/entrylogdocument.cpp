@@ -47,15 +47,15 @@ void EntryLogDocument::setState(State state)
 
 // --- Reading ---------------------------------------------------------------
 
-LogTransfer EntryLogDocument::load()
+LogTransfer EntryLogDocument::load(QDate today)
 {
     if (QFileInfo(m_path).size() >= LogFileQueue::BackgroundFileBytes) {
         setState(State::Loading);
-        m_loadWatcher.setFuture(fileQueue().read(m_path));
+        m_loadWatcher.setFuture(fileQueue().read(m_path, today));
         return {};
     }
     const Transfer transfer(*this);
-    return takeRead(LogFileQueue::readNow(m_path));
+    return takeRead(LogFileQueue::readNow(m_path, today));
 }
 
 LogTransfer EntryLogDocument::takeRead(LogFileQueue::Read read)

@@ -70,7 +70,8 @@ public:
 
     // Reads the file: a small one at once, with its outcome returned; a large
     // one on the file queue (state Loading), its outcome told by loaded().
-    LogTransfer load();
+    // The overdue entries are counted as of today as the file is read.
+    LogTransfer load(QDate today = {});
     // What needs the list waits for a read under way: an entry stored into a
     // list not yet read would be saved over the entries still being read.
     void ensureLoaded();

@@ -2,7 +2,7 @@
 
 void EntryLogModel::assign(QStringList lines)
 {
-    assign(EntryLog::prepare(std::move(lines)));
+    assign(EntryLog::prepare(std::move(lines), m_log.today()));
 }
 
 void EntryLogModel::assign(EntryLog::Prepared prepared)

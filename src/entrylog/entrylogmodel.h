@@ -19,6 +19,8 @@ public:
     // Adds line where the order puts it; returns its row.
     qsizetype insertLine(const QString &line);
     void removeLine(qsizetype row);
+    // The day the overdue entries are counted against.
+    void setToday(QDate today) { m_log.setToday(today); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -226,7 +226,7 @@ void lList::showWorking()
 LogTransfer lList::TransferEntryLog(int mode)
 {
     if (mode == LoadLog)
-        return m_document->load();
+        return m_document->load(m_desktop.Today());
     const LogTransfer saved = m_document->saveNow();
     if (saved.status == LogTransfer::Done)
         RefreshTotals();

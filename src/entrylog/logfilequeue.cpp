@@ -35,18 +35,18 @@ LogFileQueue::~LogFileQueue()
     waitForDone();
 }
 
-LogFileQueue::Read LogFileQueue::readNow(const QString &path)
+LogFileQueue::Read LogFileQueue::readNow(const QString &path, QDate today)
 {
     Read read;
     read.contents = ReadLog(path);
     read.exists = read.contents.opened || QFileInfo::exists(path);
-    read.log = EntryLog::prepare(std::move(read.contents.lines));
+    read.log = EntryLog::prepare(std::move(read.contents.lines), today);
     return read;
 }
 
-QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path)
+QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path, QDate today)
 {
-    return runOn<Read>(m_pool, [path] { return readNow(path); });
+    return runOn<Read>(m_pool, [path, today] { return readNow(path, today); });
 }
 
 QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines, OldFile old, BeforeWrite before)

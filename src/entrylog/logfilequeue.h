@@ -17,7 +17,7 @@ class LogFileQueue {
 public:
     struct Read {
         TextFileContents contents;  // its lines moved into log
-        EntryLog::Prepared log;     // sorted, with the totals
+        EntryLog::Prepared log;     // sorted, with the totals and the overdue count
         bool exists = true;         // false: no file at all
     };
 
@@ -27,8 +27,9 @@ public:
     LogFileQueue &operator=(const LogFileQueue &) = delete;
 
     // The read itself, as the queue does it: for a small log, done at once.
-    static Read readNow(const QString &path);
-    QFuture<Read> read(const QString &path);
+    // The overdue entries are counted as of today.
+    static Read readNow(const QString &path, QDate today = {});
+    QFuture<Read> read(const QString &path, QDate today = {});
     // Runs on the queue's thread right before a write, given the path.
     using BeforeWrite = std::function<void(const QString &)>;
     // lines is a snapshot: the list may change while it is written.

@@ -9,7 +9,6 @@
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
 #include "entrylog/logtools.h"
-#include "entrylog/overduetally.h"
 #include "entrylog/shownsummary.h"
 
 #include <QAction>
@@ -18,10 +17,9 @@
 
 LogViewControls::LogViewControls(lList &window, DesktopServices &desktop, EntryLogModel &log, EntryListView &list,
                                  const std::array<QLabel *, 4> &headings)
-    : QObject(&window), m_desktop(desktop), m_list(list), m_headings(headings)
+    : QObject(&window), m_desktop(desktop), m_log(log), m_list(list), m_headings(headings)
 {
     m_view = new EntryViewModel(log, this);
-    m_overdue = new OverdueTally(log, this);
     list.setModel(m_view);
 
     m_findBar = new LogFindBar(&window);
@@ -96,7 +94,8 @@ void LogViewControls::refresh()
 {
     const QDate today = m_desktop.Today();
     m_view->setToday(today);
-    m_overdue->setToday(today);
+    m_log.setToday(today);
+    const qsizetype overdue = m_log.log().overdue();
     m_findBar->setShownText(m_view->isFiltered() ? ShownSummary::shown(m_view->shownTotals()) : QString());
-    m_findBar->setOverdueText(ShownSummary::overdue(m_overdue->count()), m_overdue->count() > 0);
+    m_findBar->setOverdueText(ShownSummary::overdue(overdue), overdue > 0);
 }

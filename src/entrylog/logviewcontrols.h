@@ -10,7 +10,6 @@ class EntryLogModel;
 class EntryViewModel;
 class LogFindBar;
 class LogTools;
-class OverdueTally;
 class QLabel;
 class lList;
 
@@ -38,10 +37,10 @@ private:
     void showSortMark();
 
     DesktopServices &m_desktop;
+    EntryLogModel &m_log;
     EntryListView &m_list;
     std::array<QLabel *, 4> m_headings;
     EntryViewModel *m_view = nullptr;
-    OverdueTally *m_overdue = nullptr;
     LogFindBar *m_findBar = nullptr;
     LogTools *m_tools = nullptr;
     QLabel *m_sortMark = nullptr;

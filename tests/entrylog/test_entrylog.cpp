@@ -27,6 +27,7 @@ private Q_SLOTS:
     void orderDoesNotDependOnInsertion();
     void insertLandsInSortedPlace();
     void keptTotalsMatchARecount();
+    void overdueCountKeptAsLinesComeAndGo();
     void lineIsFollowedThroughChanges_data();
     void lineIsFollowedThroughChanges();
     void modelReportsEachChange();
@@ -83,6 +84,35 @@ void TestEntryLog::insertLandsInSortedPlace()
     QCOMPARE(log.insert(entry("97/10/01")), 3);  // after its equal
     QCOMPARE(log.size(), 6);
     QVERIFY(std::is_sorted(log.lines().cbegin(), log.lines().cend()));
+}
+
+// Overdue: still まだ, with a draw date before today.
+void TestEntryLog::overdueCountKeptAsLinesComeAndGo()
+{
+    const QString due = ComposeRecord(u"97/08/01", u"97/09/01", ResultCode::Pending, u"due");
+    const QString drawnToday = ComposeRecord(u"97/08/02", u"97/09/25", ResultCode::Pending, u"today");
+    const QString won = ComposeRecord(u"97/08/03", u"97/09/01", ResultCode::Won, u"won");
+    const QString undated = ComposeRecord(u"97/08/04", u"--/--/--", ResultCode::Pending, u"undated");
+    const EntryLog::Prepared prepared = EntryLog::prepare({undated, won, due, drawnToday, due}, QDate(1997, 9, 25));
+    QCOMPARE(prepared.overdue, 2);
+    QCOMPARE(prepared.lines, (QStringList{due, due, drawnToday, won, undated}));
+
+    EntryLog log;
+    log.assign(prepared);
+    QCOMPARE(log.overdue(), 2);
+    log.insert(due);
+    QCOMPARE(log.overdue(), 3);
+    log.removeAt(log.indexOf(won));
+    QCOMPARE(log.overdue(), 3);
+    log.removeAt(log.indexOf(due));
+    QCOMPARE(log.overdue(), 2);
+    log.setToday(QDate(1997, 9, 26));  // drawn yesterday now
+    QCOMPARE(log.overdue(), 3);
+    log.setToday(QDate(1997, 9, 1));  // drawn today, or later
+    QCOMPARE(log.overdue(), 0);
+    // A read counted against another day is counted again.
+    log.assign(prepared);
+    QCOMPARE(log.overdue(), 0);
 }
 
 void TestEntryLog::keptTotalsMatchARecount()
