@@ -2,7 +2,9 @@
 
 #include "app/rowaccessible.h"
 
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QLabel>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +12,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -36,6 +39,13 @@ RowButton::RowButton(int index, QWidget *parent) : QRadioButton(parent), m_index
 
 void RowButton::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        Q_EMIT menuRequested(m_index, mapToGlobal(QPoint(0, height())));
+        return;
+    }
     if (!isCopyKey(event)) {
         QRadioButton::keyPressEvent(event);
         return;
@@ -63,14 +73,70 @@ bool RowButton::event(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
         return QRadioButton::event(event);
-    if (isCutOff())
+    const QString tip = toolTipText();
+    if (!tip.isEmpty())
         // A text that looks like markup is still shown as typed.
-        QToolTip::showText(
-            static_cast<QHelpEvent *>(event)->globalPos(),
-            Qt::mightBeRichText(text()) ? Qt::convertFromPlainText(text(), Qt::WhiteSpaceNoWrap) : text(), this);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap) : tip, this);
     else
         QToolTip::hideText();
     return true;
+}
+
+QString RowButton::toolTipText() const
+{
+    QStringList lines;
+    if (isCutOff())
+        lines << text();
+    if (m_armedBadge && m_armedBadge->isVisible())
+        lines << m_armedBadge->toolTip();
+    if (!m_dropNote.isEmpty())
+        lines << m_dropNote;
+    return lines.join(u'\n');
+}
+
+void RowButton::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    const QPoint at
+        = event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, height()));
+    Q_EMIT menuRequested(m_index, at);
+}
+
+void RowButton::showArmedForm(const QString &formName)
+{
+    if (formName.isEmpty()) {
+        if (m_armedBadge)
+            m_armedBadge->hide();
+        return;
+    }
+    if (!m_armedBadge) {
+        m_armedBadge = new QLabel(this);
+        m_armedBadge->setObjectName(QStringLiteral("armedForm"));
+        m_armedBadge->setAttribute(Qt::WA_TransparentForMouseEvents);  // a press is the row's
+        m_armedBadge->setAutoFillBackground(true);
+        QPalette palette = m_armedBadge->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 192));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        m_armedBadge->setPalette(palette);
+        QFont small = font();
+        small.setPointSizeF(8);
+        m_armedBadge->setFont(small);
+    }
+    m_armedBadge->setText(QStringLiteral("→%1").arg(formName));
+    m_armedBadge->setToolTip(QStringLiteral("次のドラッグは%1で書き込みます（Escで取り消し）").arg(formName));
+    m_armedBadge->adjustSize();
+    // At the palette's right edge, where the row is still in sight.
+    const int visibleRight = parentWidget() ? std::min(width(), parentWidget()->width() - x()) : width();
+    m_armedBadge->setGeometry(std::max(0, visibleRight - m_armedBadge->width()), 0, m_armedBadge->width(), height());
+    m_armedBadge->show();
+}
+
+void RowButton::showDropNote(const QString &note)
+{
+    m_dropNote = note;
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this, QRect(), 4000);
 }
 
 void RowButton::mousePressEvent(QMouseEvent *event)

@@ -2,11 +2,14 @@
 
 #include <QRadioButton>
 
+class QLabel;
+
 // A palette row: an option button that reports mouse presses and releases of
 // any button instead of toggling itself. Qt delivers the release to the
 // pressed button wherever it happens, as the drag needs. With the focus,
 // Space, Enter and Ctrl+C ask for the copy a press makes. A text cut off at
-// the window's edge shows whole in the row's tooltip.
+// the window's edge shows whole in the row's tooltip. The right button, the
+// Menu key and Shift+F10 ask for the row's menu.
 class RowButton final : public QRadioButton {
     Q_OBJECT
 public:
@@ -19,11 +22,19 @@ public:
     // Whether the window's edge cuts the row off before its text ends.
     bool isCutOff() const;
 
+    // Shows at the palette's edge, over the row, the form its next drag
+    // writes; empty hides it.
+    void showArmedForm(const QString &formName);
+    // What the last drop wrote, shown now and in the row's tooltip.
+    void showDropNote(const QString &note);
+
 Q_SIGNALS:
     void mouseDown(int index);
     void mouseUp(int index, QPointF localPos);
     // The keyboard, or a screen reader's press action, asks for the copy.
     void copyRequested(int index);
+    // The row's menu, to open at globalPos.
+    void menuRequested(int index, QPoint globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -33,8 +44,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    QString toolTipText() const;
+
     int m_index;
     bool m_systemDragged = false;
+    QLabel *m_armedBadge = nullptr;
+    QString m_dropNote;
 };

@@ -9,6 +9,9 @@
 #include "app/hotcorner.h"
 #include "palette/palettelayout.h"
 #include "app/rowbutton.h"
+#include "app/rowmenu.h"
+#include "desktop/datafolder.h"
+#include "desktop/settingsfile.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -18,8 +21,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
+
+// talvex.ini: whether drops take the form the field asks for.
+const QString ChooseFormByFieldKey = QStringLiteral("palette/chooseFormByField");
 
 QFrame *makeLine(QWidget *parent, const QString &name, const QRect &rect)
 {
@@ -56,6 +63,10 @@ TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget
     setTabOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // fixed single border
 
+    m_disarm = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_disarm->setEnabled(false);
+    connect(m_disarm, &QShortcut::activated, this, [this] { m_rowDrag.Disarm(); });
+
     m_desktop.StartPointerTimer(PaletteLayout::TimerIntervalMs, [this] { return Timer1_Timer(); });
 }
 
@@ -82,6 +93,7 @@ void TALVEX::buildClientArea()
         connect(row, &RowButton::mouseDown, this, &TALVEX::Option1_MouseDown);
         connect(row, &RowButton::mouseUp, this, &TALVEX::Option1_MouseUp);
         connect(row, &RowButton::copyRequested, this, &TALVEX::Option1_KeyCopy);
+        connect(row, &RowButton::menuRequested, this, &TALVEX::Option1_Menu);
         m_rows[i] = row;
     }
     for (int i : {PaletteRow::Katakana, PaletteRow::Hiragana}) {
@@ -170,6 +182,7 @@ void TALVEX::Form_Load()
         setAddressPartState(i, defaults[i]);
 
     selectRow(PaletteRow::Name);
+    m_rowDrag.setChoosesByField(SettingsFile(DataFolder(m_desktop)).value(ChooseFormByFieldKey, true).toBool());
     m_loaded = true;
 }
 
@@ -285,6 +298,21 @@ void TALVEX::dragRowText(int row)
     m_rows.at(row)->dragText(m_dragIcon);
 }
 
+void TALVEX::showArmedForm(int row, const QString &formName)
+{
+    RowButton *button = m_rows.at(row);
+    button->showArmedForm(formName);
+    const QString detail = QString::fromUtf16(PaletteLayout::rowDetails[row]);
+    button->setAccessibleDescription(formName.isEmpty() ? detail
+                                                        : QStringLiteral("%1、次のドラッグは%2").arg(detail, formName));
+    m_disarm->setEnabled(m_rowDrag.armedRow() >= 0);
+}
+
+void TALVEX::showDropNote(int row, const QString &note)
+{
+    m_rows.at(row)->showDropNote(note);
+}
+
 // --- Event handlers ----------------------------------------------------------
 
 void TALVEX::Option1_MouseDown(int index)
@@ -300,6 +328,30 @@ void TALVEX::Option1_MouseUp(int index, QPointF localPos)
 void TALVEX::Option1_KeyCopy(int index)
 {
     m_rowDrag.RowCopied(index);
+}
+
+void TALVEX::Option1_Menu(int index, QPoint globalPos)
+{
+    // A right press started a drag that the menu now takes the release of.
+    m_desktop.RestorePointer();
+    RowMenu::Actions actions{
+        .copy = [this, index](const TextForm &form) { m_rowDrag.CopyForm(index, form); },
+        .arm = [this, index](const TextForm &form) { m_rowDrag.ArmNextDrag(index, form); },
+        .disarm = [this] { m_rowDrag.Disarm(); },
+        .chooseByField = [this](bool on) { setChoosesFormByField(on); },
+    };
+    auto *menu = new RowMenu(rowCaption(index), QString::fromUtf16(PaletteLayout::rowDetails[index]),
+                             m_rowDrag.armedRow() == index, m_rowDrag.choosesByField(), std::move(actions), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void TALVEX::setChoosesFormByField(bool on)
+{
+    m_rowDrag.setChoosesByField(on);
+    SettingsFile settings(DataFolder(m_desktop));
+    if (!settings.setValue(ChooseFormByFieldKey, on))
+        m_desktop.ShowMessage(settings.writeFailedMessage(), MessageStyle::Ok | MessageStyle::Exclamation);
 }
 
 void TALVEX::Check1_Click(int)

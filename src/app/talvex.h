@@ -15,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QMenu;
+class QShortcut;
 class RowButton;
 struct PersonalDetails;
 
@@ -42,6 +43,11 @@ public:
     QSizeF outerSizeTwips() const override;
     QImage dragIcon() const override;
     void dragRowText(int row) override;
+    void showArmedForm(int row, const QString &formName) override;
+    void showDropNote(int row, const QString &note) override;
+
+    // Whether drops take the form the field asks for (talvex.ini).
+    bool choosesFormByField() const { return m_rowDrag.choosesByField(); }
 
     const TwipsScale &twips() const { return m_twips; }
 
@@ -65,6 +71,9 @@ private Q_SLOTS:
     void Option1_MouseDown(int index);
     void Option1_MouseUp(int index, QPointF localPos);
     void Option1_KeyCopy(int index);
+    // The row's menu: its text's forms, to copy or to drag, and the switch.
+    void Option1_Menu(int index, QPoint globalPos);
+    void setChoosesFormByField(bool on);
     void Check1_Click(int index);
     // The hot corners' tick. True while the pointer rests on a corner pixel,
     // enabled or not (a box may be ticked while it rests there): the tick
@@ -92,6 +101,7 @@ private:
     std::array<AddressBox *, AddressPart::Count> m_parts{};
     QButtonGroup *m_rowGroup = nullptr;
     QLabel *m_picture1 = nullptr;
+    QShortcut *m_disarm = nullptr;  // Esc: the armed drag writes the stored text again
     QImage m_dragIcon;
     QMargins m_placedFrame;
     bool m_loaded = false;

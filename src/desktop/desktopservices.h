@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/fieldform.h"
+
 #include <QDate>
 #include <QPointF>
 #include <QSizeF>
@@ -79,6 +81,12 @@ public:
     virtual ScreenPoint GetPointerPosition() = 0;
     virtual WindowHandle WindowAtPoint(ScreenPoint point) = 0;
     virtual void SetForeignWindowText(const WindowHandle &window, const QString &text) = 0;
+    // What the field at window says about itself, where its program tells.
+    virtual FieldDescription ForeignFieldDescription(const WindowHandle &window)
+    {
+        (void)window;
+        return {};
+    }
     virtual void RaiseWithoutActivating(QWidget *window) = 0;
     // True where a dragged row travels as the window system's own drag and
     // drop instead of being sent to the window under the pointer.

@@ -60,4 +60,10 @@ public:
     // Hands the row's text to the window system's own drag and drop, with
     // the drag icon; returns when the drop is over.
     virtual void dragRowText(int row) = 0;
+
+    // Shows on the row which form its next drag writes; empty: none.
+    virtual void showArmedForm(int row, const QString &formName) = 0;
+    // Says briefly, by the row, what a drop wrote where it was not the
+    // row's text as stored.
+    virtual void showDropNote(int row, const QString &note) = 0;
 };

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -40,9 +41,14 @@ private Q_SLOTS:
     void otherKeysCopyNothing();
     void rowsAreOptionButtonsToScreenReaders();
     void cutOffRowsShowTheirWholeTextInATooltip();
+    void rowMenuOpensByMouseAndKeys_data();
+    void rowMenuOpensByMouseAndKeys();
+    void rowMenuArmsTheNextDragUntilEsc();
+    void rowMenuSwitchesFieldChoiceOffInTheSettingsFile();
 
 private:
     QRadioButton *showWithFocusOnThePhoneRow();
+    QMenu *openPhoneMenu();
 
     std::unique_ptr<RecordingDesktopServices> m_desktop;
     std::unique_ptr<PersonalDetails> m_details;
@@ -367,6 +373,128 @@ void TestPalette::cutOffRowsShowTheirWholeTextInATooltip()
     QCOMPARE(tooltipOver(rows[8]), QString());  // "123-456-7890" fits
     QCOMPARE(tooltipOver(rows[3]), QString());  // "男"
     QToolTip::hideText();
+}
+
+// The phone row's menu, opened with Shift+F10, for the number 03-1234-5678.
+QMenu *TestPalette::openPhoneMenu()
+{
+    QRadioButton *phone = showWithFocusOnThePhoneRow();
+    if (!phone)
+        return nullptr;
+    m_palette->setRowCaption(PaletteRow::Phone, u"03-1234-5678"_qs);
+    QTest::keyClick(phone, Qt::Key_F10, Qt::ShiftModifier);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+void TestPalette::rowMenuOpensByMouseAndKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right click") << u"mouse"_qs;
+    QTest::newRow("Menu key") << u"menu"_qs;
+    QTest::newRow("Shift+F10") << u"shift+f10"_qs;
+}
+
+void TestPalette::rowMenuOpensByMouseAndKeys()
+{
+    QFETCH(QString, how);
+    QRadioButton *phone = showWithFocusOnThePhoneRow();
+    QVERIFY(phone);
+    m_palette->setRowCaption(PaletteRow::Phone, u"03-1234-5678"_qs);
+    if (how == u"mouse") {
+        QTest::mousePress(phone, Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), phone->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(phone, &event);
+        QVERIFY(!m_desktop->dragPointerSet);  // the menu took the press's release
+    } else {
+        QTest::keyClick(phone, how == u"menu" ? Qt::Key_Menu : Qt::Key_F10,
+                        how == u"menu" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(menu->accessibleName(), u"電話番号の形"_qs);
+    QStringList copies;
+    for (QAction *action : menu->actions())
+        if (action->objectName() == u"copyForm")
+            copies << action->text();
+    // Only the forms that differ from the stored text, each with its result.
+    QCOMPARE(copies,
+             (QStringList{u"&1 全角：０３－１２３４－５６７８"_qs, u"&2 半角数字のみ：0312345678"_qs,
+                          u"&3 1番目の部分：03"_qs, u"&4 2番目の部分：1234"_qs, u"&5 3番目の部分：5678"_qs}));
+
+    // The keyboard chooses one: the form is copied, the stored text stays.
+    m_desktop->clearCalls();
+    QTest::keyClick(menu, Qt::Key_2);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(m_desktop->operations(), QStringList{u"SetClipboardText"_qs});
+    QCOMPARE(m_desktop->clipboard, u"0312345678"_qs);
+    QCOMPARE(m_palette->rowCaption(PaletteRow::Phone), u"03-1234-5678"_qs);
+}
+
+void TestPalette::rowMenuArmsTheNextDragUntilEsc()
+{
+    QMenu *menu = openPhoneMenu();
+    QVERIFY(menu);
+    QMenu *arm = menu->findChild<QMenu *>(u"armMenu"_qs);
+    QVERIFY(arm);
+    const QList<QAction *> forms = arm->actions();
+    QCOMPARE(forms.size(), 5);
+    QCOMPARE(forms[1]->text(), u"&2 半角数字のみ：0312345678"_qs);
+    forms[1]->trigger();
+    menu->close();
+
+    auto *phone = arrayItem<QRadioButton>(m_palette.get(), "Option1", PaletteRow::Phone);
+    auto *badge = phone->findChild<QLabel *>(u"armedForm"_qs);
+    QVERIFY(badge);
+    QVERIFY(badge->isVisible());
+    QCOMPARE(badge->text(), u"→半角数字のみ"_qs);
+    // Still in sight: inside the palette's client area.
+    QVERIFY(m_palette->centralWidget()->rect().contains(
+        badge->mapTo(m_palette->centralWidget(), badge->rect().bottomRight())));
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(phone);
+    QCOMPARE(row->text(QAccessible::Description), u"電話番号、次のドラッグは半角数字のみ"_qs);
+
+    // Reopened, the menu offers the stored text back.
+    QVERIFY(openPhoneMenu());
+    QMenu *again = QApplication::activePopupWidget()->findChild<QMenu *>(u"armMenu"_qs);
+    QVERIFY(again);
+    QCOMPARE(again->actions().last()->objectName(), u"disarm"_qs);
+    QApplication::activePopupWidget()->close();
+
+    // Esc on the palette: the next drag writes the stored text.
+    m_palette->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_palette.get()));
+    QTest::keyClick(m_palette.get(), Qt::Key_Escape);
+    QVERIFY(!badge->isVisible());
+    QCOMPARE(row->text(QAccessible::Description), u"電話番号"_qs);
+    m_desktop->windows[{100, 100}] = WindowHandle(99);
+    m_desktop->pointer = {100, 100};
+    QTest::mousePress(phone, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(phone, Qt::LeftButton, {}, QPoint(-400, 5));
+    QCOMPARE(m_desktop->callsOf("SetForeignWindowText").last().text, u"03-1234-5678"_qs);
+}
+
+void TestPalette::rowMenuSwitchesFieldChoiceOffInTheSettingsFile()
+{
+    QMenu *menu = openPhoneMenu();
+    QVERIFY(menu);
+    QVERIFY(m_palette->choosesFormByField());  // on by default
+    QAction *byField = menu->findChild<QAction *>(u"chooseByField"_qs);
+    QVERIFY(byField);
+    QVERIFY(byField->isCheckable());
+    QVERIFY(byField->isChecked());
+    byField->trigger();
+    QVERIFY(!m_palette->choosesFormByField());
+    menu->close();
+
+    const QString ini = QDir(m_desktop->programFolder).filePath(u"talvex.ini"_qs);
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value(u"palette/chooseFormByField"_qs).toBool(), false);
+    QVERIFY(!QFile::exists(QDir(m_desktop->programFolder).filePath(u"talvex.dat"_qs)));  // no details written
+
+    // The next start reads the switch back.
+    m_palette = std::make_unique<TALVEX>(*m_desktop, *m_details);
+    m_palette->Form_Load();
+    QVERIFY(!m_palette->choosesFormByField());
 }
 
 QTEST_MAIN(TestPalette)

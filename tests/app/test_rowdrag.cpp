@@ -3,7 +3,15 @@
 #include "support/recordingdesktopservices.h"
 #include "app/rowdrag.h"
 
+Q_DECLARE_METATYPE(FieldDescription)
+
 #include <QTest>
+
+namespace {
+
+const TextForm HalfDigits{CharacterWidth::Half, KanaScript::Kept, true};
+
+}  // namespace
 
 class TestRowDrag : public QObject {
     Q_OBJECT
@@ -15,6 +23,11 @@ private Q_SLOTS:
     void dropOntoNoWindow();
     void emptyRowDropsEmptyText();
     void systemDragCarriesTheRowWhereThePlatformSaysSo();
+    void armedDragWritesTheChosenFormOnce();
+    void armingMovesFromRowToRow();
+    void fieldChoosesTheForm_data();
+    void fieldChoosesTheForm();
+    void copyInAForm();
 };
 
 void TestRowDrag::pressCopiesSelectsAndSetsPointer()
@@ -118,7 +131,8 @@ void TestRowDrag::releaseBand()
         return;
     }
     QCOMPARE(desktop.operations(),
-             (QStringList{"RestorePointer", "GetPointerPosition", "WindowAtPoint", "SetForeignWindowText"}));
+             (QStringList{"RestorePointer", "GetPointerPosition", "WindowAtPoint", "ForeignFieldDescription",
+                          "SetForeignWindowText"}));
     const auto sent = desktop.callsOf("SetForeignWindowText").first();
     QCOMPARE(sent.window, field);
     QCOMPARE(sent.text, palette.rows[row]);
@@ -152,6 +166,116 @@ void TestRowDrag::emptyRowDropsEmptyText()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().window, WindowHandle(7));
     QVERIFY(sent.first().text.isEmpty());
+}
+
+void TestRowDrag::armedDragWritesTheChosenFormOnce()
+{
+    RecordingDesktopServices desktop;
+    MemoryPalette palette;
+    palette.rows[PaletteRow::Phone] = u"03-1234-5678"_qs;
+    desktop.windows[{0, 0}] = WindowHandle(0x4200);
+    desktop.fields[0x4200] = {u"電話番号"_qs};
+    RowDrag drag(desktop, palette);
+    drag.ArmNextDrag(PaletteRow::Phone, HalfDigits);
+    QCOMPARE(palette.armedForms, (QMap<int, QString>{{PaletteRow::Phone, u"半角数字のみ"_qs}}));
+    QCOMPARE(drag.armedRow(), PaletteRow::Phone);
+
+    drag.RowPressed(PaletteRow::Phone);
+    QCOMPARE(desktop.clipboard, u"0312345678"_qs);  // a paste brings the same text
+    drag.RowReleased(PaletteRow::Phone, -3000, 0);
+    QCOMPARE(desktop.callsOf("SetForeignWindowText").last().text, u"0312345678"_qs);
+    QCOMPARE(palette.dropNotes, QStringList{u"8: 半角数字のみで書き込みました：0312345678"_qs});
+    QVERIFY(palette.armedForms.isEmpty());
+    QCOMPARE(drag.armedRow(), -1);
+
+    // The next drag writes the stored text again.
+    drag.RowPressed(PaletteRow::Phone);
+    drag.RowReleased(PaletteRow::Phone, -3000, 0);
+    QCOMPARE(desktop.callsOf("SetForeignWindowText").last().text, u"03-1234-5678"_qs);
+    QCOMPARE(desktop.clipboard, u"03-1234-5678"_qs);
+    QCOMPARE(palette.dropNotes.size(), 1);
+}
+
+void TestRowDrag::armingMovesFromRowToRow()
+{
+    RecordingDesktopServices desktop;
+    MemoryPalette palette;
+    RowDrag drag(desktop, palette);
+    drag.ArmNextDrag(PaletteRow::Katakana, {CharacterWidth::HalfKana});
+    drag.ArmNextDrag(PaletteRow::Hiragana, {CharacterWidth::Kept, KanaScript::Katakana});
+    QCOMPARE(palette.armedForms, (QMap<int, QString>{{PaletteRow::Hiragana, u"カタカナ"_qs}}));
+    // A drag of another row leaves the armed one armed.
+    drag.RowPressed(PaletteRow::Name);
+    drag.RowReleased(PaletteRow::Name, 10, 10);
+    QCOMPARE(drag.armedRow(), PaletteRow::Hiragana);
+    // Released inside the palette, the armed drag is over too.
+    drag.RowPressed(PaletteRow::Hiragana);
+    drag.RowReleased(PaletteRow::Hiragana, 10, 10);
+    QCOMPARE(drag.armedRow(), -1);
+    drag.ArmNextDrag(PaletteRow::Email, {CharacterWidth::Full});
+    drag.Disarm();
+    QVERIFY(palette.armedForms.isEmpty());
+    QCOMPARE(desktop.count("SetForeignWindowText"), 0);
+}
+
+void TestRowDrag::fieldChoosesTheForm_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<FieldDescription>("field");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("フリガナ（全角カタカナ）")
+        << PaletteRow::Hiragana << u"やまだ　たろう"_qs << FieldDescription{u"フリガナ（全角カタカナ）"_qs}
+        << u"ヤマダ　タロウ"_qs;
+    QTest::newRow("ふりがな") << PaletteRow::Katakana << u"ヤマダ　タロウ"_qs << FieldDescription{u"ふりがな"_qs}
+                              << u"やまだ　たろう"_qs;
+    QTest::newRow("postal box of 4") << PaletteRow::Address << u"123-4567"_qs << FieldDescription{{}, {}, {}, 4}
+                                     << u"4567"_qs;
+    QTest::newRow("placeholder 0312345678") << PaletteRow::Phone << u"03-1234-5678"_qs
+                                            << FieldDescription{u"電話"_qs, {}, u"0312345678"_qs} << u"0312345678"_qs;
+    QTest::newRow("a field that says nothing")
+        << PaletteRow::Phone << u"03-1234-5678"_qs << FieldDescription{} << u"03-1234-5678"_qs;
+}
+
+void TestRowDrag::fieldChoosesTheForm()
+{
+    QFETCH(int, row);
+    QFETCH(QString, stored);
+    QFETCH(FieldDescription, field);
+    QFETCH(QString, written);
+    for (const bool byField : {true, false}) {
+        RecordingDesktopServices desktop;
+        MemoryPalette palette;
+        palette.rows[row] = stored;
+        desktop.pointer = {5, 5};
+        desktop.windows[{5, 5}] = WindowHandle(0x77);
+        desktop.fields[0x77] = field;
+        RowDrag drag(desktop, palette);
+        QVERIFY(drag.choosesByField());  // on unless switched off
+        drag.setChoosesByField(byField);
+        drag.RowPressed(row);
+        drag.RowReleased(row, -3000, 0);
+        const auto sent = desktop.callsOf("SetForeignWindowText");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().text, byField ? written : stored);
+        QCOMPARE(palette.rows[row], stored);  // the stored text never changes
+        QCOMPARE(desktop.clipboard, stored);
+        QCOMPARE(palette.dropNotes.size(), byField && written != stored ? 1 : 0);
+        if (!palette.dropNotes.isEmpty())
+            QVERIFY2(palette.dropNotes.first().endsWith(u"：" + written), qPrintable(palette.dropNotes.first()));
+    }
+}
+
+void TestRowDrag::copyInAForm()
+{
+    RecordingDesktopServices desktop;
+    MemoryPalette palette;
+    palette.rows[PaletteRow::Katakana] = u"ヤマダ　タロウ"_qs;
+    RowDrag drag(desktop, palette);
+    drag.CopyForm(PaletteRow::Katakana, {CharacterWidth::HalfKana});
+    QCOMPARE(desktop.operations(), QStringList{"SetClipboardText"});
+    QCOMPARE(desktop.clipboard, u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs);
+    QCOMPARE(palette.selected, PaletteRow::Katakana);
 }
 
 QTEST_GUILESS_MAIN(TestRowDrag)

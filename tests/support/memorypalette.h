@@ -3,6 +3,7 @@
 #include "palette/palettelayout.h"
 #include "palette/paletteview.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <array>
@@ -17,8 +18,10 @@ public:
     std::array<int, AddressPart::Count> states{};
     int selected = -1;
     QSizeF outer{PaletteLayout::ClientWidth + 8 * 15, PaletteLayout::ClientHeight + 48 * 15};
-    int selections = 0;      // how often a row was selected
-    QList<int> systemDrags;  // rows handed to a system drag and drop
+    int selections = 0;             // how often a row was selected
+    QList<int> systemDrags;         // rows handed to a system drag and drop
+    QMap<int, QString> armedForms;  // the form shown on each row armed
+    QStringList dropNotes;
 
     MemoryPalette()
     {
@@ -43,4 +46,15 @@ public:
     QSizeF outerSizeTwips() const override { return outer; }
     QImage dragIcon() const override { return QImage(32, 32, QImage::Format_ARGB32); }
     void dragRowText(int row) override { systemDrags << row; }
+    void showArmedForm(int row, const QString &formName) override
+    {
+        if (formName.isEmpty())
+            armedForms.remove(row);
+        else
+            armedForms[row] = formName;
+    }
+    void showDropNote(int row, const QString &note) override
+    {
+        dropNotes << QStringLiteral("%1: %2").arg(row).arg(note);
+    }
 };

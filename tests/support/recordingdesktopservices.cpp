@@ -56,6 +56,12 @@ WindowHandle RecordingDesktopServices::WindowAtPoint(ScreenPoint point)
     return found;
 }
 
+FieldDescription RecordingDesktopServices::ForeignFieldDescription(const WindowHandle &window)
+{
+    record({.operation = QStringLiteral("ForeignFieldDescription"), .window = window});
+    return fields.value(window.nativeId());
+}
+
 void RecordingDesktopServices::SetForeignWindowText(const WindowHandle &window, const QString &text)
 {
     record({.operation = QStringLiteral("SetForeignWindowText"), .text = text, .window = window});

@@ -32,8 +32,9 @@ public:
     ScreenPoint pointer;
     QSize screenPixels{1024, 768};
     QPointF twipsPerPixel{15.0, 15.0};
-    QMap<QPair<int, int>, WindowHandle> windows;  // by point; null elsewhere
-    QList<int> messageAnswers;                    // answered in turn; Ok when empty
+    QMap<QPair<int, int>, WindowHandle> windows;    // by point; null elsewhere
+    QMap<std::uintptr_t, FieldDescription> fields;  // what each window's field says of itself
+    QList<int> messageAnswers;                      // answered in turn; Ok when empty
     // Runs while a message is up, as whatever a message box's event loop
     // handles would.
     std::function<void()> whileMessageShown;
@@ -66,6 +67,7 @@ public:
     ScreenPoint GetPointerPosition() override;
     WindowHandle WindowAtPoint(ScreenPoint point) override;
     void SetForeignWindowText(const WindowHandle &window, const QString &text) override;
+    FieldDescription ForeignFieldDescription(const WindowHandle &window) override;
     void RaiseWithoutActivating(QWidget *window) override;
     bool SystemDragCarriesDrop() override { return systemDragCarriesDrop; }
     QSizeF ScreenSizeTwips() override;
