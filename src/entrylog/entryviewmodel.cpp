@@ -136,11 +136,16 @@ bool EntryViewModel::lessThan(const QModelIndex &left, const QModelIndex &right)
         const int order = QStringView(lineAt(left.row())).sliced(a).compare(QStringView(lineAt(right.row())).sliced(b));
         return order != 0 ? order < 0 : left.row() < right.row();
     }
+    // Texts that name no day come after every date, in either order: Qt
+    // sorts descending by asking this with the two swapped.
+    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
+    if (*m_column != EntryColumn::Result && (a == NoDay) != (b == NoDay))
+        return (a == NoDay) == (sortOrder() == Qt::DescendingOrder);
     if (a != b)
         return a < b;
     // The same day or the same result: the rows' order. Texts that name no
     // day go by their text.
-    if (*m_column == EntryColumn::Result || a != std::numeric_limits<qint64>::max())
+    if (*m_column == EntryColumn::Result || a != NoDay)
         return left.row() < right.row();
     return CompareOnColumn(lineAt(left.row()), lineAt(right.row()), *m_column) < 0;
 }
