@@ -80,7 +80,12 @@ void LogFindBar::setShownText(const QString &text)
 void LogFindBar::setOverdueText(const QString &text, bool any)
 {
     m_overdue->setText(text);
-    m_overdue->setStyleSheet(any ? QStringLiteral("color: rgb(176, 0, 0);") : QString());
+    // A colour of its own and the bar's font still (a style sheet would
+    // take the application's font instead).
+    QPalette colours;
+    if (any)
+        colours.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    m_overdue->setPalette(colours);
 }
 
 // Escape in the box empties it, which shows every entry again.

@@ -4,7 +4,7 @@ namespace ShownSummary {
 
 QString shown(const EntryTotals &totals)
 {
-    return QStringLiteral("表示%1件：勝%2 負%3 まだ%4 %5%")
+    return QStringLiteral("表示%1件：勝%2\u3000負%3\u3000まだ%4\u3000勝率%5%")
         .arg(totals.total)
         .arg(totals.won)
         .arg(totals.lost)

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void sortMenuSortsAsTheHeadingsDo();
     void storedEntryLandsInTheSortedPlace();
     void overdueEntriesAreMarkedAndCounted();
+    void findBarTextsShareTheBarsFont();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -104,13 +105,13 @@ void TestLogFind::typingFiltersAndShowsTheirTotals()
     type(searchBox(&log), QStringLiteral("商品券"));
     QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[0], lines[2]}));
     QVERIFY(!shown->isHidden());
-    QCOMPARE(shown->text(), QStringLiteral("表示3件：勝1 負1 まだ1 50%"));
+    QCOMPARE(shown->text(), QStringLiteral("表示3件：勝1\u3000負1\u3000まだ1\u3000勝率50%"));
     // The totals of the whole log stay as they are.
     QCOMPARE(shownTotals(&log), (QStringList{"5", "1", "2", "2", "33"}));
 
     type(searchBox(&log), QStringLiteral(" 負"));
     QCOMPARE(shownLines(&log), QStringList{lines[4]});
-    QCOMPARE(shown->text(), QStringLiteral("表示1件：勝0 負1 まだ0 0%"));
+    QCOMPARE(shown->text(), QStringLiteral("表示1件：勝0\u3000負1\u3000まだ0\u3000勝率0%"));
 
     // Escape in the box empties it.
     QTest::keyClick(searchBox(&log), Qt::Key_Escape);
@@ -166,17 +167,20 @@ void TestLogFind::headingClicksSortReverseAndRestore()
     QLabel *mark = log.findChild<QLabel *>(QStringLiteral("SortMark"));
     const struct {
         const char16_t *heading;
-        QList<int> ascending;                     // by hand, from the table above
-    } columns[] = {{u"応募日", {0, 1, 2, 3, 4}},  // 97, 97, 97, 1999, 2000
-                   {u"抽選日", {0, 2, 1, 4, 3}},  // 97/09/01, 97/09/10, 97/10/31, 2000/03/03, none
-                   {u"勝敗", {2, 4, 3, 0, 1}},    // ties in the log's order
-                   {u"内容", {3, 0, 2, 4, 1}}};   // テレビ, 商品券 A, B, C, 旅行券
+        QList<int> ascending;  // by hand, from the table above
+        QList<int> descending;
+    } columns[] = {
+        {u"応募日", {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}},  // 97, 97, 97, 1999, 2000
+                                                        // 97/09/01, 97/09/10, 97/10/31, 2000/03/03; none last both ways
+        {u"抽選日", {0, 2, 1, 4, 3}, {4, 1, 2, 0, 3}},
+        {u"勝敗", {2, 4, 3, 0, 1}, {1, 0, 3, 4, 2}},   // ties in the log's order
+        {u"内容", {3, 0, 2, 4, 1}, {1, 4, 2, 0, 3}}};  // テレビ, 商品券 A, B, C, 旅行券
     for (const auto &column : columns) {
         QStringList ascending, descending;
         for (int row : column.ascending)
             ascending << lines[row];
-        for (auto it = ascending.crbegin(); it != ascending.crend(); ++it)
-            descending << *it;
+        for (int row : column.descending)
+            descending << lines[row];
         QTest::mouseClick(heading(&log, column.heading), Qt::LeftButton);
         QCOMPARE(shownLines(&log), ascending);
         QCOMPARE(mark->text(), QStringLiteral("▲"));
@@ -204,7 +208,7 @@ void TestLogFind::sortMenuSortsAsTheHeadingsDo()
     byDraw->trigger();
     QCOMPARE(shownLines(&log), (QStringList{lines[0], lines[2], lines[1], lines[4], lines[3]}));
     byDraw->trigger();
-    QCOMPARE(shownLines(&log), (QStringList{lines[3], lines[4], lines[1], lines[2], lines[0]}));
+    QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[1], lines[2], lines[0], lines[3]}));
     for (QAction *action : menu->actions())
         if (action->text().startsWith(u"元の並び順"))
             action->trigger();
@@ -243,6 +247,30 @@ void TestLogFind::overdueEntriesAreMarkedAndCounted()
     QCOMPARE(overdue->text(), QStringLiteral("期限切れ1件"));
     type(searchBox(&log), QStringLiteral("期限切れ"));
     QCOMPARE(shownLines(&log), QStringList{lines[1]});
+}
+
+// The summary and the overdue count are in the bar's font, also while the
+// count is drawn in red.
+void TestLogFind::findBarTextsShareTheBarsFont()
+{
+    f->writeLog(lines);
+    lList &log = f->open();
+    type(searchBox(&log), QStringLiteral("商品券"));
+    QLabel *shown = log.findChild<QLabel *>(QStringLiteral("ShownTotals"));
+    QLabel *overdue = log.findChild<QLabel *>(QStringLiteral("OverdueCount"));
+    const QFontInfo bar(searchBox(&log)->font());
+    for (const QDate today : {QDate(1997, 9, 25), QDate(1997, 8, 1)}) {
+        f->desktop.today = today;
+        log.RefreshTotals();
+        const bool any = overdue->text() != QStringLiteral("期限切れ0件");
+        QCOMPARE(any, today == QDate(1997, 9, 25));
+        for (QLabel *text : {shown, overdue}) {
+            const QFontInfo drawn(text->font());
+            QCOMPARE(drawn.family(), bar.family());
+            QCOMPARE(drawn.pointSizeF(), bar.pointSizeF());
+        }
+        QCOMPARE(overdue->palette().color(QPalette::WindowText) == QColor(176, 0, 0), any);
+    }
 }
 
 QTEST_MAIN(TestLogFind)
