@@ -52,7 +52,7 @@ TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget
 {
     setObjectName(QStringLiteral("TALVEX"));
     setWindowTitle(QStringLiteral("Talvex"));
-    setWindowIcon(QIcon(QStringLiteral(":/talvex/talvex.png")));
+    setWindowIcon(PaletteIcon());
     setFont(Fonts::font(Fonts::gothic(), 13.5));
 
     // The client area fills itself with this colour; the frame around it does not.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -26,13 +27,21 @@ inline void SetTabChain(const QList<QWidget *> &order)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
+// The palette's icon, which the program's windows show (the details dialog
+// has a card of its own); in talvex_icons, which their libraries link.
+inline QIcon PaletteIcon()
+{
+    return QIcon(QStringLiteral(":/talvex/talvex.png"));
+}
+
 // What the modeless windows set up alike: a window destroyed when it closes,
-// with its name, caption, font and background colour.
+// with its name, caption, the palette's icon, font and background colour.
 inline void SetUpModelessForm(QWidget &form, const QString &name, const QString &caption, const QFont &font,
                               const QColor &background)
 {
     form.setObjectName(name);
     form.setWindowTitle(caption);
+    form.setWindowIcon(PaletteIcon());
     form.setAttribute(Qt::WA_DeleteOnClose);
     form.setWindowModality(Qt::NonModal);
     form.setFont(font);

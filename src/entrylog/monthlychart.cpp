@@ -3,6 +3,7 @@
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
 #include "desktop/fonts.h"
+#include "desktop/formsetup.h"
 #include "desktop/windowplace.h"
 #include "entrylog/entrytotals.h"
 #include "entrylog/entryviewmodel.h"
@@ -28,6 +29,7 @@ MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
 {
     setObjectName(QStringLiteral("MonthlyChart"));
     setWindowTitle(QStringLiteral("月ごとの応募と当選"));
+    setWindowIcon(PaletteIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Fonts::font(Fonts::proportionalGothic(), 9));
     setAutoFillBackground(true);

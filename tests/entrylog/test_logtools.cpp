@@ -8,6 +8,7 @@
 #include "entrylog/setcont.h"
 #include "logfixture.h"
 #include "support/filebytes.h"
+#include "support/paletteicon.h"
 #include "support/readonlyfolder.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
     void chartRemembersItsSize();
+    void windowsShowThePalettesIcon();
 
 private:
     std::unique_ptr<LogFixture> f;
@@ -300,6 +302,17 @@ void TestLogTools::chartRemembersItsSize()
     QVERIFY(closed.isNull());
     MonthlyChart again(log, f->desktop);
     QCOMPARE(again.size(), QSize(500, 300));
+}
+
+void TestLogTools::windowsShowThePalettesIcon()
+{
+    lList &log = f->open();
+    QVERIFY(ShowsPaletteIcon(log));
+    MonthlyChart chart(log, f->desktop);
+    QVERIFY(ShowsPaletteIcon(chart));
+    f->windows->NewEntry();
+    QVERIFY(f->windows->editorWindow());
+    QVERIFY(ShowsPaletteIcon(*f->windows->editorWindow()));
 }
 
 QTEST_MAIN(TestLogTools)

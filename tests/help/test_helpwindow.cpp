@@ -3,6 +3,7 @@
 #include "help/helpmenu.h"
 #include "help/helps.h"
 #include "help/helptext.h"
+#include "support/paletteicon.h"
 #include "support/recordingdesktopservices.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ void TestHelpWindow::windowAsDesigned()
     helps window(*m_desktop);
     QCOMPARE(window.objectName(), QStringLiteral("helps"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Talvexについて"));
+    QVERIFY(ShowsPaletteIcon(window));
     QCOMPARE(window.size(), QSize(qRound(7050 / twipsPerPixel), qRound(4095 / twipsPerPixel)));
 
     // No control box, no minimize or maximize button; a sizable border.
