@@ -53,3 +53,7 @@ private:
 // that name is taken; an existing file is never replaced), byte for byte.
 // keptAs is the name it got, empty when there was no file to keep.
 FileError SetAsideUnreadable(const QString &path, QString *keptAs);
+
+// Makes folder, and any missing folder above it, where it does not exist
+// yet; one this makes can be opened by its owner only.
+FileError MakeOwnFolder(const QString &folder);

@@ -256,3 +256,16 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
         return syncFolder(folderOf(candidate));
     }
 }
+
+FileError MakeOwnFolder(const QString &folder)
+{
+    const QString parent = folderOf(folder);
+    if (parent != folder && !QFileInfo(parent).isDir())
+        if (const FileError error = MakeOwnFolder(parent))
+            return error;
+    if (::mkdir(native(folder).constData(), S_IRWXU) == 0)
+        return syncFolder(parent);
+    if (errno == EEXIST && QFileInfo(folder).isDir())
+        return {};
+    return lastError(folder);
+}

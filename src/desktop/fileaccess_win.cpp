@@ -254,3 +254,17 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
         return {};
     }
 }
+
+FileError MakeOwnFolder(const QString &folder)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !QFileInfo(parent).isDir())
+        if (const FileError error = MakeOwnFolder(parent))
+            return error;
+    // A folder under the user's own takes the user's own access list.
+    if (::CreateDirectoryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), nullptr))
+        return {};
+    if (::GetLastError() == ERROR_ALREADY_EXISTS && QFileInfo(folder).isDir())
+        return {};
+    return lastError(folder);
+}

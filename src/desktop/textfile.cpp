@@ -188,3 +188,11 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile o
     result.ok = true;
     return result;
 }
+
+bool FileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file;
+    if (OpenRegularFile(file, path) || file.size() != bytes.size())
+        return false;
+    return file.read(bytes.size() + 1) == bytes;
+}

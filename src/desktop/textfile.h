@@ -52,3 +52,6 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile o
 // The full text of lines as it would be stored, or nothing when a character
 // cannot be stored.
 std::optional<QByteArray> EncodeLines(const QStringList &lines);
+
+// Whether the file at path is a regular file holding exactly bytes.
+bool FileHolds(const QString &path, const QByteArray &bytes);

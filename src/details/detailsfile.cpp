@@ -1,6 +1,7 @@
 #include "details/detailsfile.h"
 
 #include "palette/paletteview.h"
+#include "desktop/backupbeforechange.h"
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
 #include "desktop/storabletext.h"
@@ -44,9 +45,15 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
     if (const Unstorable unstorable = FindUnstorable(details)) {
         reason = UnstorableMessage(details, unstorable);
     } else {
+        const QStringList lines = DetailsFile::lines(details);
+        // The day's first change is backed up first; without a backup the
+        // user may choose to leave the file as it is.
+        const std::optional<QByteArray> bytes = EncodeLines(lines);
+        if (bytes && !FileHolds(path, *bytes)
+            && !BackUpBeforeChange(desktop, QFileInfo(path).absolutePath(), DataBackup::When::FirstChangeOfDay))
+            return false;
         // A file that could not be read whole is set aside, not lost.
-        const SaveResult saved = SaveTextFile(path, DetailsFile::lines(details),
-                                              details.fileUnread ? OldFile::SetAside : OldFile::Replace);
+        const SaveResult saved = SaveTextFile(path, lines, details.fileUnread ? OldFile::SetAside : OldFile::Replace);
         if (!saved.keptAs.isEmpty()) {
             details.fileUnread = false;
             desktop.ShowMessage(SetAsideMessage(path, saved.keptAs), MessageStyle::Ok | MessageStyle::Information);

@@ -18,6 +18,7 @@ struct LogTransfer {
         Unreadable,  // load: the file exists but could not be read whole; the first save sets it aside
         Failed,      // save: the file could not be written; the old one stays
         Busy,        // asked for while another read or write of the same log was being handled
+        Cancelled,   // no backup could be made, and the user chose to change nothing
     };
     Status status = Done;
     QString error;

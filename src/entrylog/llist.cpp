@@ -1,5 +1,6 @@
 #include "entrylog/llist.h"
 
+#include "desktop/backupbeforechange.h"
 #include "desktop/centreonscreen.h"
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -235,12 +237,21 @@ LogTransfer lList::TransferEntryLog(int mode)
 
 LogTransfer lList::ImportEntries(const QStringList &lines)
 {
+    m_document->ensureLoaded();
+    if (!backUpFirst(DataBackup::When::Always))
+        return {LogTransfer::Cancelled, {}};
     const LogTransfer imported = m_document->import(lines);
     if (imported.status == LogTransfer::Failed)
         tell(EntryLogMessages::importNotAdded(
                  EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), imported.error)),
              MessageStyle::Exclamation);
     return imported;
+}
+
+// The backup a change of the log calls for, asked about when it fails.
+bool lList::backUpFirst(DataBackup::When when)
+{
+    return BackUpBeforeChange(m_desktop, QFileInfo(m_document->path()).absolutePath(), when);
 }
 
 int lList::tell(const QString &text, int style)
@@ -374,6 +385,8 @@ QPersistentModelIndex lList::lineAt(int index) const
 void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replacing)
 {
     m_document->ensureLoaded();
+    if (!backUpFirst(DataBackup::When::FirstChangeOfDay))
+        return;
     EntryLogChange change{{}, {line}};
     if (replacing.isValid() && replacing.model() == &m_document->model())
         change.removed << log().at(replacing.row());
@@ -417,7 +430,8 @@ void lList::Command3_Click()
     const int selected = ListIndex();
     if (selected >= 0
         && m_desktop.ShowMessage(EntryLogMessages::deleteQuestion(), MessageStyle::OkCancel | MessageStyle::Exclamation)
-            == MessageButton::Ok) {
+            == MessageButton::Ok
+        && backUpFirst(DataBackup::When::FirstChangeOfDay)) {
         m_document->apply({{log().at(selected)}, {}});
         setEditButtonsEnabled(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entrylog/entrylogdocument.h"
+#include "desktop/databackup.h"
 #include "desktop/twips.h"
 
 #include <QDialog>
@@ -121,6 +122,7 @@ private:
     void tellUnread(const LogTransfer &loaded);
     void reportSave(const LogTransfer &saved);
     int tell(const QString &text, int style);
+    bool backUpFirst(DataBackup::When when);
     // A large log is read and written on the file queue while the window
     // stays live; a bar over the list says so.
     void showWorking();

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void flagLinesAsTheUserMayWriteThem();
     void folderPath_data();
     void folderPath();
+    void changedDetailsAreBackedUpOnceADay();
+    void declinedBackupLeavesTheFile();
     void unwritableFolderChangesNothingAndSaysWhere();
     void unstorableFieldIsNamedAndFileKept();
     void jisFormsAreSavedAsCodePage932_data();
@@ -260,6 +262,59 @@ void TestDetailsFile::folderPath()
     s.details.fields[0] = QStringLiteral("written");
     QVERIFY(s.transfer(DetailsFile::Save));
     QCOMPARE(ReadTextFile(s.file()).lines.value(0), QStringLiteral("written"));
+}
+
+void TestDetailsFile::changedDetailsAreBackedUpOnceADay()
+{
+    Setup s;
+    const QString backup = s.dir.filePath(QStringLiteral("backup"));
+    auto copies = [&] { return QDir(backup).entryList({QStringLiteral("talvex-*.dat")}, QDir::Files, QDir::Name); };
+    const QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(writeBytes(s.file(), before));
+    s.desktop.today = QDate(2026, 12, 20);
+    QVERIFY(s.transfer(DetailsFile::Load));
+
+    // A save that changes nothing is no change.
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(copies(), QStringList());
+
+    s.details.fields[2] = QStringLiteral("山田　花子");
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(copies().size(), 1);
+    QVERIFY(copies().first().startsWith(u"talvex-20261220-"));
+    QCOMPARE(readBytes(backup + u'/' + copies().first()), before);
+
+    s.details.fields[2] = QStringLiteral("山田　次郎");
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(copies().size(), 1);
+
+    s.desktop.today = s.desktop.today.addDays(1);
+    const QByteArray second = readBytes(s.file());
+    s.details.fields[2] = QStringLiteral("山田　三郎");
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(copies().size(), 2);
+    QCOMPARE(readBytes(backup + u'/' + copies().last()), second);
+    QCOMPARE(s.desktop.count("ShowMessage"), 0);
+}
+
+void TestDetailsFile::declinedBackupLeavesTheFile()
+{
+    Setup s;
+    const QByteArray before = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(writeBytes(s.file(), before));
+    QVERIFY(writeBytes(s.dir.filePath(QStringLiteral("backup")), "a file where the folder goes"));
+    QVERIFY(s.transfer(DetailsFile::Load));
+    s.details.fields[2] = QStringLiteral("山田　花子");
+    s.desktop.messageAnswers = {MessageButton::Cancel};
+    QVERIFY(!s.transfer(DetailsFile::Save));
+    QCOMPARE(readBytes(s.file()), before);
+    const auto messages = s.desktop.callsOf("ShowMessage");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(u"バックアップを作れませんでした"), qPrintable(messages[0].text));
+
+    s.desktop.messageAnswers = {MessageButton::Ok};
+    QVERIFY(s.transfer(DetailsFile::Save));
+    QCOMPARE(ReadTextFile(s.file()).lines.at(2), QStringLiteral("山田　花子"));
 }
 
 void TestDetailsFile::unwritableFolderChangesNothingAndSaysWhere()

@@ -5,7 +5,7 @@
  * as it goes:
  *
  *   FAILSHIM_CALLS  the calls to fail, separated by commas:
- *                   write, fsync, fdatasync, close, rename, link
+ *                   write, fsync, fdatasync, close, rename, link, mkdir
  *   FAILSHIM_ERRNO  the error number they fail with (default EIO)
  *   FAILSHIM_PATH   only calls on a path containing this text (for rename
  *                   and link, either path; for calls on a descriptor, the
@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* Present so a test can tell that the shim is loaded. */
@@ -128,4 +129,11 @@ int link(const char *from, const char *to)
     if (listed("link") && (pathMatches(from) || pathMatches(to)) && failsNow())
         return -1;
     return REAL(link)(from, to);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    if (listed("mkdir") && pathMatches(path) && failsNow())
+        return -1;
+    return REAL(mkdir)(path, mode);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "desktop/databackup.h"
+
+class DesktopServices;
+
+// How many days of backups a data folder keeps: talvex.ini's [backup] days,
+// at least 1; 30 where it says nothing.
+constexpr int DefaultBackupDays = 30;
+int BackupDays(const QString &dataFolder);
+
+// A data folder's backups as the program makes them: kept for as many days
+// as its talvex.ini says, dated by the desktop's clock.
+DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder);
+
+// The copy a change of the data files in dataFolder calls for (see
+// DataBackup::When).
+// When it cannot be made the user is told why and asked whether to change
+// the files all the same. True: the change may go ahead.
+bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when);

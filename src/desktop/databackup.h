@@ -1,0 +1,71 @@
+#pragma once
+
+#include "desktop/fileerror.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Copies of the data files, talvex.db and talvex.dat, in a "backup" folder
+// beside them: "talvex-YYYYMMDD-HHMMSS.db" and ".dat", the files' own bytes,
+// so any of them can be put back by hand. Each copy is written the way every
+// save is (synced, renamed into place, owner-only); the files themselves are
+// only read.
+class DataBackup {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // When a copy is made.
+    enum class When {
+        FirstChangeOfDay,  // unless a copy was made today already
+        Always,            // before an import or a restore
+    };
+
+    // One copy: the files it holds, by the time it was made.
+    struct Copy {
+        QString stamp;  // "YYYYMMDD-HHMMSS", with "-2", "-3"... for a second copy in one second
+        QDateTime made;
+        QString logPath;      // empty when the copy holds no log
+        QString detailsPath;  // empty when the copy holds no details
+    };
+
+    struct Result {
+        enum Status {
+            Made,
+            NotNeeded,  // today's copy exists, or there is nothing to copy
+            Failed,     // nothing was kept; the data files are as they were
+        };
+        Status status = NotNeeded;
+        FileError error;
+        Copy copy;
+    };
+
+    static const QString LogFileName;
+    static const QString DetailsFileName;
+
+    DataBackup(const QString &dataFolder, int keepDays, Clock clock);
+
+    QString folder() const;
+
+    // Copies the data files that exist; then only the copies of the last
+    // keepDays days on which copies were made are kept.
+    Result backUp(When when) const;
+
+    // Every copy, newest first.
+    QList<Copy> copies() const;
+
+private:
+    bool madeToday() const;
+    void removeOldCopies() const;
+
+    QString m_dataFolder;
+    int m_keepDays;
+    Clock m_clock;
+};
+
+// Copies source's bytes into target through a checked, synced replacement:
+// target ends as source's bytes or as it was.
+FileError CopyFileWhole(const QString &source, const QString &target);

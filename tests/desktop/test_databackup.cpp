@@ -1,0 +1,204 @@
+#include "support/filebytes.h"
+#include "support/injectedfailure.h"
+#include "desktop/databackup.h"
+#include "desktop/backupbeforechange.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+// Copies of the data files in the backup folder: when they are made, how
+// many are kept, and that they are the files' own bytes.
+class TestDataBackup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void firstChangeOfADayIsBackedUpOnce();
+    void everyImportOrRestoreIsBackedUp();
+    void theLastDaysAreKept_data();
+    void theLastDaysAreKept();
+    void keptDaysComeFromTheSettings();
+    void onlyFilesThatExistAreCopied();
+    void copiesAreTheOwnersOnly();
+    void failedCopyLeavesTheFilesAndNoHalfCopy_data();
+    void failedCopyLeavesTheFilesAndNoHalfCopy();
+
+private:
+    QString file(const QString &name) const { return m_dir->filePath(name); }
+    QString backupFolder() const { return m_dir->filePath(QStringLiteral("backup")); }
+    QStringList backupNames() const { return QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    DataBackup backup(int keepDays = 30)
+    {
+        return DataBackup(m_dir->path(), keepDays, [this] { return m_now; });
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QDateTime m_now;
+    // Code page 932 bytes as iconv gives them for 応募 and 花子.
+    const QByteArray m_log = QByteArray("97/09/25\t--/--/--\t\x81\x7c\x81\x7c\t\x89\x9e\x95\xe5\r\n");
+    const QByteArray m_details = QByteArray("\x89\xd4\x8e\x71\r\n");
+};
+
+void TestDataBackup::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_now = QDateTime(QDate(2026, 12, 20), QTime(9, 30, 5));
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.db")), m_log));
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.dat")), m_details));
+}
+
+void TestDataBackup::firstChangeOfADayIsBackedUpOnce()
+{
+    DataBackup first = backup();
+    DataBackup::Result made = first.backUp(DataBackup::When::FirstChangeOfDay);
+    QCOMPARE(made.status, DataBackup::Result::Made);
+    QCOMPARE(backupNames(),
+             (QStringList{QStringLiteral("talvex-20261220-093005.dat"), QStringLiteral("talvex-20261220-093005.db")}));
+    QCOMPARE(readBytes(made.copy.logPath), m_log);
+    QCOMPARE(readBytes(made.copy.detailsPath), m_details);
+
+    // The second change that day, also by another run of the program.
+    m_now = m_now.addSecs(3 * 3600);
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.db")), m_log + m_log));
+    QCOMPARE(backup().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::NotNeeded);
+    QCOMPARE(backupNames().size(), 2);
+
+    // The next day's first change.
+    m_now = QDateTime(QDate(2026, 12, 21), QTime(0, 0, 1));
+    made = backup().backUp(DataBackup::When::FirstChangeOfDay);
+    QCOMPARE(made.status, DataBackup::Result::Made);
+    QCOMPARE(QFileInfo(made.copy.logPath).fileName(), QStringLiteral("talvex-20261221-000001.db"));
+    QCOMPARE(readBytes(made.copy.logPath), m_log + m_log);
+    QCOMPARE(backupNames().size(), 4);
+    QCOMPARE(backup().copies().size(), 2);
+    QCOMPARE(backup().copies().first().stamp, QStringLiteral("20261221-000001"));
+}
+
+void TestDataBackup::everyImportOrRestoreIsBackedUp()
+{
+    DataBackup copies = backup();
+    QCOMPARE(copies.backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::Made);
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.db")), m_log + m_log));
+    // In the same second: a name of its own, the first copy kept as it was.
+    const DataBackup::Result again = copies.backUp(DataBackup::When::Always);
+    QCOMPARE(again.status, DataBackup::Result::Made);
+    QCOMPARE(again.copy.stamp, QStringLiteral("20261220-093005-2"));
+    QCOMPARE(readBytes(again.copy.logPath), m_log + m_log);
+    QCOMPARE(readBytes(backupFolder() + QStringLiteral("/talvex-20261220-093005.db")), m_log);
+    const QList<DataBackup::Copy> all = copies.copies();
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].stamp, QStringLiteral("20261220-093005-2"));  // newest first
+    QCOMPARE(all[1].stamp, QStringLiteral("20261220-093005"));
+}
+
+void TestDataBackup::theLastDaysAreKept_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("days");        // days with copies, one a day from 1 December
+    QTest::addColumn<int>("perDay");      // copies each of those days
+    QTest::addColumn<QString>("oldest");  // the oldest day kept
+    QTest::newRow("30 of 30") << 30 << 30 << 1 << QStringLiteral("20261201");
+    QTest::newRow("30 of 31: the first goes") << 30 << 31 << 1 << QStringLiteral("20261202");
+    QTest::newRow("30 of 31, two a day") << 30 << 31 << 2 << QStringLiteral("20261202");
+    QTest::newRow("3 of 10") << 3 << 10 << 1 << QStringLiteral("20261208");
+}
+
+void TestDataBackup::theLastDaysAreKept()
+{
+    QFETCH(int, keep);
+    QFETCH(int, days);
+    QFETCH(int, perDay);
+    QFETCH(QString, oldest);
+    for (int day = 0; day < days; ++day) {
+        for (int n = 0; n < perDay; ++n) {
+            m_now = QDateTime(QDate(2026, 12, 1).addDays(day), QTime(8 + n, 0));
+            QCOMPARE(backup(keep).backUp(DataBackup::When::Always).status, DataBackup::Result::Made);
+        }
+    }
+    const QList<DataBackup::Copy> kept = backup(keep).copies();
+    QCOMPARE(kept.size(), std::min(keep, days) * perDay);
+    QCOMPARE(kept.last().stamp.left(8), oldest);
+    QCOMPARE(backupNames().size(), kept.size() * 2);
+}
+
+void TestDataBackup::keptDaysComeFromTheSettings()
+{
+    QCOMPARE(BackupDays(m_dir->path()), 30);
+    QVERIFY(!QFileInfo::exists(file(QStringLiteral("talvex.ini"))));  // reading makes no file
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.ini")), "[backup]\r\ndays=7\r\n"));
+    QCOMPARE(BackupDays(m_dir->path()), 7);
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.ini")), "[backup]\r\ndays=zero\r\n"));
+    QCOMPARE(BackupDays(m_dir->path()), 30);
+}
+
+void TestDataBackup::onlyFilesThatExistAreCopied()
+{
+    QVERIFY(QFile::remove(file(QStringLiteral("talvex.dat"))));
+    const DataBackup::Result made = backup().backUp(DataBackup::When::FirstChangeOfDay);
+    QCOMPARE(made.status, DataBackup::Result::Made);
+    QVERIFY(made.copy.detailsPath.isEmpty());
+    QCOMPARE(backupNames(), QStringList{QStringLiteral("talvex-20261220-093005.db")});
+
+    QVERIFY(QFile::remove(file(QStringLiteral("talvex.db"))));
+    m_now = m_now.addDays(1);
+    QCOMPARE(backup().backUp(DataBackup::When::Always).status, DataBackup::Result::NotNeeded);
+    QCOMPARE(backupNames().size(), 1);
+}
+
+void TestDataBackup::copiesAreTheOwnersOnly()
+{
+    QVERIFY(QFile::setPermissions(file(QStringLiteral("talvex.db")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const DataBackup::Result made = backup().backUp(DataBackup::When::Always);
+    QCOMPARE(made.status, DataBackup::Result::Made);
+#ifndef Q_OS_WIN
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFile::permissions(made.copy.logPath), ownerOnly);
+    QCOMPARE(QFile::permissions(made.copy.detailsPath), ownerOnly);
+    QCOMPARE(QFile::permissions(backupFolder()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+             QFile::Permissions());
+#endif
+}
+
+void TestDataBackup::failedCopyLeavesTheFilesAndNoHalfCopy_data()
+{
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("the folder cannot be made") << "mkdir" << EACCES << 0 << int(FileError::PermissionDenied);
+    QTest::newRow("first copy, disk full") << "write" << ENOSPC << 0 << int(FileError::DiskFull);
+    QTest::newRow("second copy, disk full") << "write" << ENOSPC << 1 << int(FileError::DiskFull);
+    QTest::newRow("second copy's sync") << "fsync" << EIO << 2 << int(FileError::IoError);
+    QTest::newRow("rename, read-only") << "rename" << EROFS << 0 << int(FileError::ReadOnlyFileSystem);
+}
+
+void TestDataBackup::failedCopyLeavesTheFilesAndNoHalfCopy()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    QFETCH(QString, calls);
+    QFETCH(int, error);
+    QFETCH(int, after);
+    QFETCH(int, kind);
+    DataBackup::Result result;
+    {
+        InjectedFailure failure(calls, error, backupFolder(), after);
+        result = backup().backUp(DataBackup::When::FirstChangeOfDay);
+    }
+    QCOMPARE(result.status, DataBackup::Result::Failed);
+    QCOMPARE(int(result.error.kind), kind);
+    QVERIFY2(!result.error.message().isEmpty(), "the user is told why");
+    QCOMPARE(readBytes(file(QStringLiteral("talvex.db"))), m_log);
+    QCOMPARE(readBytes(file(QStringLiteral("talvex.dat"))), m_details);
+    QCOMPARE(backupNames(), QStringList());
+    // Nothing was kept, so the next change that day tries again.
+    QCOMPARE(backup().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::Made);
+}
+
+QTEST_GUILESS_MAIN(TestDataBackup)
+#include "test_databackup.moc"
