@@ -146,6 +146,9 @@ void TALVEX::buildMenus()
     m1->setObjectName(QStringLiteral("m1"));
     addItem(m1, "setconts", QStringLiteral("内容変更..."), &TALVEX::setconts_Click);
     addItem(m1, "dbset", QStringLiteral("データベース..."), &TALVEX::dbset_Click);
+    QAction *restore = m1->addAction(QStringLiteral("個人情報をバックアップから戻す(&R)…"));
+    restore->setObjectName(QStringLiteral("restoreDetails"));
+    connect(restore, &QAction::triggered, this, &TALVEX::restoreDetailsRequested);
     m1->addSeparator()->setObjectName(QStringLiteral("m2"));
     addItem(m1, "allQuit", QStringLiteral("終了(&Q)"), &TALVEX::allQuit_Click);
 

@@ -58,6 +58,8 @@ Q_SIGNALS:
     void closing();
     void detailsDialogRequested();
     void entryLogRequested();
+    // ファイル → 個人情報をバックアップから戻す…
+    void restoreDetailsRequested();
     void helpRequested();
     void versionRequested();
 

@@ -1,6 +1,7 @@
 #include "app/talvexprogram.h"
 
 #include "app/addressline.h"
+#include "details/detailsbackup.h"
 #include "details/detailsfile.h"
 #include "details/talve2.h"
 #include "entrylog/entrylogwindows.h"
@@ -21,6 +22,7 @@ void TalvexProgram::start()
     connect(m_palette.get(), &TALVEX::versionRequested, this, [this] { m_help->ShowVersion(); });
     m_entryLog = std::make_unique<EntryLogWindows>(m_desktop);
     connect(m_palette.get(), &TALVEX::entryLogRequested, this, [this] { m_entryLog->ShowLog(); });
+    connect(m_palette.get(), &TALVEX::restoreDetailsRequested, this, &TalvexProgram::restoreDetails);
     m_palette->Form_Load();
     m_palette->show();
 }
@@ -66,6 +68,18 @@ void TalvexProgram::saveDetails()
 {
     // A failed save is reported here, while the program still runs.
     SaveDetailsAtExit(m_details, *m_palette, m_desktop);
+}
+
+void TalvexProgram::restoreDetails()
+{
+    // The details as they stand go into the file, and so into the backup
+    // the restore makes first.
+    saveDetails();
+    if (!DetailsBackup::chooseAndRestore(m_desktop, DetailsFile::path(m_desktop), m_palette.get()))
+        return;
+    m_details.fileUnread = false;
+    TransferDetails(DetailsFile::Load, m_details, *m_palette, m_desktop);
+    RefreshAddressLine(*m_palette);
 }
 
 void TalvexProgram::saveAll()

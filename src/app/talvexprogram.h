@@ -46,6 +46,8 @@ private:
     TALVE2 &detailsDialog();
     void onClosing();
     void saveDetails();
+    // Puts a backup copy of the details file back and shows it.
+    void restoreDetails();
 
     DesktopServices &m_desktop;
     bool m_ended = false;

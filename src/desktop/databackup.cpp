@@ -61,15 +61,16 @@ DataBackup::DataBackup(const QString &dataFolder, int keepDays, Clock clock)
 {
 }
 
-QString DataBackup::folder() const
+QString DataBackup::folderOf(const QString &dataFolder)
 {
-    return DataFilePath(m_dataFolder, QStringLiteral("backup"));
+    return DataFilePath(dataFolder, QStringLiteral("backup"));
 }
 
-QList<DataBackup::Copy> DataBackup::copies() const
+QList<DataBackup::Copy> DataBackup::copiesIn(const QString &dataFolder)
 {
     QMap<QString, Copy> byStamp;
-    const QDir dir(folder());
+    const QString folder = folderOf(dataFolder);
+    const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files)) {
         const QRegularExpressionMatch match = copyName().match(name);
         if (!match.hasMatch())
@@ -77,7 +78,7 @@ QList<DataBackup::Copy> DataBackup::copies() const
         Copy &copy = byStamp[match.captured(1)];
         copy.stamp = match.captured(1);
         copy.made = QDateTime::fromString(match.captured(2) + match.captured(3), QStringLiteral("yyyyMMddHHmmss"));
-        (match.captured(5) == u"db" ? copy.logPath : copy.detailsPath) = DataFilePath(folder(), name);
+        (match.captured(5) == u"db" ? copy.logPath : copy.detailsPath) = DataFilePath(folder, name);
     }
     QList<Copy> out = byStamp.values();
     // Newest first; a second copy in one second is newer than the first.

@@ -48,14 +48,16 @@ public:
 
     DataBackup(const QString &dataFolder, int keepDays, Clock clock);
 
-    QString folder() const;
+    QString folder() const { return folderOf(m_dataFolder); }
 
     // Copies the data files that exist; then only the copies of the last
     // keepDays days on which copies were made are kept.
     Result backUp(When when) const;
 
     // Every copy, newest first.
-    QList<Copy> copies() const;
+    QList<Copy> copies() const { return copiesIn(m_dataFolder); }
+    static QList<Copy> copiesIn(const QString &dataFolder);
+    static QString folderOf(const QString &dataFolder);
 
 private:
     bool madeToday() const;

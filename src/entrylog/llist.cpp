@@ -5,6 +5,7 @@
 #include "desktop/datafolder.h"
 #include "desktop/desktopservices.h"
 #include "desktop/fonts.h"
+#include "desktop/restorebackup.h"
 #include "desktop/formsetup.h"
 #include "desktop/windowplace.h"
 #include "entrylog/entrylinedelegate.h"
@@ -246,6 +247,22 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
                  EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), imported.error)),
              MessageStyle::Exclamation);
     return imported;
+}
+
+bool lList::RestoreLog(const QString &copy)
+{
+    m_document->ensureLoaded();
+    // What the file lacks goes in first, so that the backup made before the
+    // restore holds it.
+    SavePending();
+    if (!RestoreBackup(m_desktop, copy, m_document->path()))
+        return false;
+    setEditButtonsEnabled(false);
+    const LogTransfer loaded = TransferEntryLog(LoadLog);
+    if (m_document->state() != EntryLogDocument::State::Loading)
+        RefreshTotals();
+    tellUnread(loaded);
+    return true;
 }
 
 // The backup a change of the log calls for, asked about when it fails.

@@ -57,6 +57,8 @@ public:
     QPersistentModelIndex lineAt(int index) const;
     const EntryLog &log() const { return m_document->log(); }
     EntryLogDocument &document() { return *m_document; }
+    // The log file the window reads and writes.
+    const QString &path() const { return m_document->path(); }
     // The list as shown: searched and sorted.
     const EntryViewModel &view() const { return *m_view; }
     EntryViewModel &view() { return *m_view; }
@@ -66,6 +68,10 @@ public:
     // Adds lines read from elsewhere all at once, with one save: when the
     // file cannot take them, nothing is added and the user is told why.
     LogTransfer ImportEntries(const QStringList &lines);
+
+    // Puts the backup copy back in place of the log file and shows it (see
+    // RestoreBackup). True when it was put back.
+    bool RestoreLog(const QString &copy);
 
     // The editor's store: replaces the line replacing follows, or adds line
     // as new when it follows none of this list's; then the totals, then the save.

@@ -57,6 +57,8 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     exportAll = menu->addAction(QStringLiteral("CSV に書き出す：すべて(&A)..."));
     exportShown = menu->addAction(QStringLiteral("CSV に書き出す：表示中の行(&S)..."));
     importCsv = menu->addAction(QStringLiteral("CSV から読み込む(&I)..."));
+    menu->addSeparator();
+    restoreBackup = menu->addAction(QStringLiteral("バックアップから戻す(&B)…"));
     m_tools = new QToolButton(this);
     m_tools->setObjectName(QStringLiteral("ToolsButton"));
     m_tools->setText(QStringLiteral("その他(&M)"));

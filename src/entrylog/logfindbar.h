@@ -25,6 +25,7 @@ public:
     QAction *exportAll = nullptr;
     QAction *exportShown = nullptr;
     QAction *importCsv = nullptr;
+    QAction *restoreBackup = nullptr;
 
 Q_SIGNALS:
     void searchChanged(const QString &text);

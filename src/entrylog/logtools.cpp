@@ -2,6 +2,7 @@
 
 #include "desktop/desktopservices.h"
 #include "entrylog/csvfile.h"
+#include "entrylog/logbackup.h"
 #include "entrylog/csvimportpreview.h"
 #include "entrylog/llist.h"
 #include "entrylog/monthlychart.h"
@@ -65,4 +66,13 @@ void LogTools::showChart()
     m_chart->show();
     m_chart->raise();
     m_chart->activateWindow();
+}
+
+void LogTools::restoreBackup()
+{
+    const QString dataFolder = QFileInfo(m_log.path()).absolutePath();
+    BackupChooser chooser(QStringLiteral("バックアップから戻す"), LogBackup::rows(dataFolder), LogBackup::preview,
+                          &m_log);
+    if (chooser.exec() == QDialog::Accepted && !chooser.chosenPath().isEmpty())
+        m_log.RestoreLog(chooser.chosenPath());
 }

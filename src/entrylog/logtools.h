@@ -16,6 +16,8 @@ public:
     void exportCsv(bool shownOnly);
     void importCsv();
     void showChart();
+    // Lets the user choose a backup copy of the log and puts it back.
+    void restoreBackup();
 
 private:
     QString folder() const;

@@ -38,6 +38,7 @@ LogViewControls::LogViewControls(lList &window, DesktopServices &desktop, EntryL
     connect(m_findBar->exportAll, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(false); });
     connect(m_findBar->exportShown, &QAction::triggered, m_tools, [this] { m_tools->exportCsv(true); });
     connect(m_findBar->importCsv, &QAction::triggered, m_tools, &LogTools::importCsv);
+    connect(m_findBar->restoreBackup, &QAction::triggered, m_tools, &LogTools::restoreBackup);
 
     // A click on a column heading sorts by that column.
     for (QLabel *heading : m_headings) {

@@ -150,6 +150,7 @@ void TestPalette::menus()
     };
     const QList<Item> items{{"setconts", u"内容変更..."_qs},
                             {"dbset", u"データベース..."_qs},
+                            {"restoreDetails", u"個人情報をバックアップから戻す(&R)…"_qs},
                             {"allQuit", u"終了(&Q)"_qs},
                             {"help", u"ヘルプ(&H)"_qs},
                             {"Ver", u"バージョン情報"_qs}};
@@ -166,8 +167,8 @@ void TestPalette::menus()
     QStringList fileMenu;
     for (QAction *action : m1->actions())
         fileMenu << action->objectName();
-    QCOMPARE(fileMenu, (QStringList{"setconts", "dbset", "m2", "allQuit"}));
-    QVERIFY(m1->actions()[2]->isSeparator());
+    QCOMPARE(fileMenu, (QStringList{"setconts", "dbset", "restoreDetails", "m2", "allQuit"}));
+    QVERIFY(m1->actions()[3]->isSeparator());
 }
 
 void TestPalette::tabOrder()

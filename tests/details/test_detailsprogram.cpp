@@ -8,12 +8,18 @@
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "desktop/textfile.h"
+#include "desktop/backupchooser.h"
+#include "desktop/databackup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -39,6 +45,7 @@ private Q_SLOTS:
     void diskFailureAtSetOrExitKeepsTheFile_data();
     void diskFailureAtSetOrExitKeepsTheFile();
     void detailsBesideAReadOnlyProgramAreReadAndChangesKeptPerUser();
+    void restoreFromTheMenuShowsTheCopyAndPutsItBack();
 
 private:
     static TALVE2 *dialog()
@@ -226,6 +233,44 @@ void TestDetailsProgram::detailsBesideAReadOnlyProgramAreReadAndChangesKeptPerUs
     QCOMPARE(readBytes(file()), m_fixture);
     QCOMPARE(m_desktop->count(QStringLiteral("ShowMessage")), 1);
     QDir(perUser).removeRecursively();
+}
+
+void TestDetailsProgram::restoreFromTheMenuShowsTheCopyAndPutsItBack()
+{
+    QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file());
+    m_program->start();
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    QVERIFY(TransferDetails(DetailsFile::Save, m_program->details(), *m_program->palette(), *m_desktop));
+    const QByteArray changed = readBytes(file());
+    QVERIFY(changed != m_fixture);
+
+    // The chooser lists the one copy, by the name it holds, and shows it.
+    QStringList listed;
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *chooser = qobject_cast<BackupChooser *>(QApplication::activeModalWidget());
+        QVERIFY(chooser);
+        auto *list = chooser->findChild<QTreeWidget *>(QStringLiteral("BackupList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed << list->topLevelItem(i)->text(1);
+        shown = chooser->findChild<QPlainTextEdit *>(QStringLiteral("BackupContents"))->toPlainText();
+        QCOMPARE(list->accessibleName(), QStringLiteral("バックアップの一覧"));
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    m_program->palette()->findChild<QAction *>(QStringLiteral("restoreDetails"))->trigger();
+    QCOMPARE(listed, QStringList{QStringLiteral("氏名：山田　髙太郎")});
+    QVERIFY2(shown.contains(u"氏名：山田　髙太郎\n年齢：35"), qPrintable(shown));
+
+    // The exact bytes are back, on the palette too, and what they replaced
+    // is kept.
+    QCOMPARE(readBytes(file()), m_fixture);
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　髙太郎"));
+    QCOMPARE(m_program->details().fields[2], QStringLiteral("山田　髙太郎"));
+    const QList<DataBackup::Copy> copies = DataBackup::copiesIn(m_dir->path());
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(readBytes(copies.first().detailsPath), changed);  // the newest
+    QCOMPARE(readBytes(copies.last().detailsPath), m_fixture);
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
 }
 
 QTEST_MAIN(TestDetailsProgram)

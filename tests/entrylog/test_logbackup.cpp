@@ -1,11 +1,18 @@
+#include "desktop/backupchooser.h"
 #include "desktop/databackup.h"
+#include "entrylog/logbackup.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"
 #include "support/filebytes.h"
 #include "support/injectedfailure.h"
 
 #include <QDir>
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <cerrno>
@@ -21,6 +28,10 @@ private Q_SLOTS:
     void everyImportIsBackedUp();
     void failedBackupAsksBeforeTheChange_data();
     void failedBackupAsksBeforeTheChange();
+    void restoreBringsBackTheExactBytes();
+    void chooserListsTheCopiesAndShowsTheChosenOne();
+    void restoreFromTheMenu_data();
+    void restoreFromTheMenu();
 
 private:
     QString backupFolder() const { return f->dir.filePath(QStringLiteral("backup")); }
@@ -150,6 +161,97 @@ void TestLogBackup::failedBackupAsksBeforeTheChange()
     } else {
         QCOMPARE(f->fileLines().size(), change == 1 ? 1 : 3);
         QCOMPARE(listLines(log), f->fileLines());
+    }
+}
+
+void TestLogBackup::restoreBringsBackTheExactBytes()
+{
+    // A lone LF and no break at the end: bytes a save would not write.
+    const QByteArray original = "97/01/01\t--/--/--\t\x81\x7c\x81\x7c\ta\n97/02/02\t--/--/--\t\x8f\x9f\x81\x40\tb";
+    f->writeBytes(original);
+    lList &log = f->open();
+    log.StoreEntry(entry("97/03/03"), {});
+    const QByteArray changed = f->fileBytes();
+    const QList<DataBackup::Copy> before = DataBackup::copiesIn(f->dir.path());
+    QCOMPARE(before.size(), 1);
+
+    QVERIFY(log.RestoreLog(before.first().logPath));
+    QCOMPARE(f->fileBytes(), original);
+    QCOMPARE(listLines(log),
+             (QStringList{record("97/01/01", "--/--/--", 2, "a"), record("97/02/02", "--/--/--", 0, "b")}));
+    QCOMPARE(shownTotals(&log), (QStringList{"2", "1", "0", "1", "100"}));
+    // What it replaced was backed up first.
+    const QList<DataBackup::Copy> after = DataBackup::copiesIn(f->dir.path());
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(readBytes(after.first().logPath), changed);
+    QCOMPARE(readBytes(after.last().logPath), original);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+
+    // The window goes on from what came back.
+    log.StoreEntry(entry("97/04/04"), {});
+    QCOMPARE(f->fileLines().size(), 3);
+}
+
+void TestLogBackup::chooserListsTheCopiesAndShowsTheChosenOne()
+{
+    lList &log = f->open();
+    log.StoreEntry(entry("97/03/03", 0), {});
+    f->desktop.today = f->desktop.today.addDays(1);
+    log.StoreEntry(entry("97/04/04"), {});
+    const QList<BackupChooser::Row> rows = LogBackup::rows(f->dir.path());
+    QCOMPARE(rows.size(), 2);
+    // Newest first: the log as it stood before each day's first change.
+    QCOMPARE(rows[0].summary, QStringLiteral("総数 3・勝 2"));
+    QCOMPARE(rows[1].summary, QStringLiteral("総数 2・勝 1"));
+    QVERIFY2(rows[0].when.startsWith(u"2026/12/21 "), qPrintable(rows[0].when));
+    QVERIFY2(rows[1].when.startsWith(u"2026/12/20 "), qPrintable(rows[1].when));
+
+    BackupChooser chooser(QStringLiteral("バックアップから戻す"), rows, LogBackup::preview);
+    auto *list = chooser.findChild<QTreeWidget *>(QStringLiteral("BackupList"));
+    auto *contents = chooser.findChild<QPlainTextEdit *>(QStringLiteral("BackupContents"));
+    QCOMPARE(contents->accessibleName(), QStringLiteral("選んだバックアップの中身"));
+    QCOMPARE(chooser.chosenPath(), rows[0].path);
+    QCOMPARE(contents->toPlainText(),
+             (QStringList{entry("97/01/01"), entry("97/02/02", 0), entry("97/03/03", 0)}).join(u'\n'));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(chooser.chosenPath(), rows[1].path);
+    QCOMPARE(contents->toPlainText(), m_lines.join(u'\n'));
+}
+
+void TestLogBackup::restoreFromTheMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter puts it back") << int(Qt::Key_Return);
+    QTest::newRow("Esc changes nothing") << int(Qt::Key_Escape);
+}
+
+void TestLogBackup::restoreFromTheMenu()
+{
+    QFETCH(int, key);
+    const QByteArray original = f->fileBytes();
+    lList &log = f->open();
+    log.StoreEntry(entry("97/03/03"), {});
+    const QByteArray changed = f->fileBytes();
+    QAction *restore = nullptr;
+    for (QAction *action : log.findChildren<QAction *>())
+        if (action->text() == u"バックアップから戻す(&B)…")
+            restore = action;
+    QVERIFY(restore);
+    bool chooserShown = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *chooser = qobject_cast<BackupChooser *>(QApplication::activeModalWidget());
+        QVERIFY(chooser);
+        chooserShown = true;
+        QTest::keyClick(chooser->findChild<QTreeWidget *>(QStringLiteral("BackupList")), Qt::Key(key));
+    });
+    restore->trigger();
+    QVERIFY(chooserShown);
+    if (key == Qt::Key_Return) {
+        QCOMPARE(f->fileBytes(), original);
+        QCOMPARE(listLines(log), m_lines);
+    } else {
+        QCOMPARE(f->fileBytes(), changed);
+        QCOMPARE(log.ListCount(), 3);
     }
 }
 
