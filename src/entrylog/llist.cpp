@@ -18,6 +18,7 @@
 #include "entrylog/logviewcontrols.h"
 #include "entrylog/sizerule.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -119,6 +120,8 @@ void lList::buildControls()
     m_list->setFont(font());
     m_controls = new LogViewControls(*this, m_desktop, m_document->model(), *m_list, m_columnHeadings);
     m_view = &m_controls->view();
+    connect(m_controls->findBar().undo, &QAction::triggered, this, &lList::Undo);
+    connect(m_controls->findBar().redo, &QAction::triggered, this, &lList::Redo);
     m_delegate = new EntryLineDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setGeometry(m_twips.rect(List1));
@@ -180,6 +183,11 @@ void lList::connectDocument()
     // The totals follow a change at once rather than when the window is next
     // activated.
     connect(m_document, &EntryLogDocument::changed, this, &lList::RefreshTotals);
+    connect(m_document, &EntryLogDocument::changed, this, [this](const EntryLogChange &change) {
+        if (m_recording)
+            m_history.record(*m_recording, change);
+        showHistory();
+    });
     connect(m_document, &EntryLogDocument::saveFailed, this, [this](const QString &error) {
         reportSave({LogTransfer::Failed, error});
     });
@@ -241,7 +249,9 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
     m_document->ensureLoaded();
     if (!backUpFirst(DataBackup::When::Always))
         return {LogTransfer::Cancelled, {}};
+    m_recording = EntryLogHistory::Kind::Import;
     const LogTransfer imported = m_document->import(lines);
+    m_recording.reset();
     if (imported.status == LogTransfer::Failed)
         tell(EntryLogMessages::importNotAdded(
                  EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), imported.error)),
@@ -258,11 +268,54 @@ bool lList::RestoreLog(const QString &copy)
     if (!RestoreBackup(m_desktop, copy, m_document->path()))
         return false;
     setEditButtonsEnabled(false);
+    // The steps taken before led to a log that is no longer there.
+    m_history.clear();
+    showHistory();
     const LogTransfer loaded = TransferEntryLog(LoadLog);
     if (m_document->state() != EntryLogDocument::State::Loading)
         RefreshTotals();
     tellUnread(loaded);
     return true;
+}
+
+void lList::applyStep(EntryLogHistory::Kind kind, const EntryLogChange &change)
+{
+    m_recording = kind;
+    m_document->apply(change);
+    m_recording.reset();
+}
+
+void lList::Undo()
+{
+    replay(&EntryLogHistory::canUndo, &EntryLogHistory::undo);
+}
+
+void lList::Redo()
+{
+    replay(&EntryLogHistory::canRedo, &EntryLogHistory::redo);
+}
+
+void lList::replay(bool (EntryLogHistory::*can)() const, EntryLogChange (EntryLogHistory::*take)())
+{
+    m_document->ensureLoaded();
+    if (!(m_history.*can)() || !backUpFirst(DataBackup::When::FirstChangeOfDay))
+        return;
+    setEditButtonsEnabled(false);
+    m_document->apply((m_history.*take)());
+}
+
+// The menu's items name the step they take.
+void lList::showHistory()
+{
+    const LogFindBar &bar = m_controls->findBar();
+    bar.undo->setEnabled(m_history.canUndo());
+    bar.undo->setText(m_history.canUndo()
+                          ? QStringLiteral("元に戻す(&U)：%1").arg(EntryLogHistory::name(m_history.nextUndo().kind))
+                          : QStringLiteral("元に戻す(&U)"));
+    bar.redo->setEnabled(m_history.canRedo());
+    bar.redo->setText(m_history.canRedo()
+                          ? QStringLiteral("やり直し(&Y)：%1").arg(EntryLogHistory::name(m_history.nextRedo().kind))
+                          : QStringLiteral("やり直し(&Y)"));
 }
 
 // The backup a change of the log calls for, asked about when it fails.
@@ -407,7 +460,7 @@ void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replaci
     EntryLogChange change{{}, {line}};
     if (replacing.isValid() && replacing.model() == &m_document->model())
         change.removed << log().at(replacing.row());
-    m_document->apply(change);
+    applyStep(change.removed.isEmpty() ? EntryLogHistory::Kind::Addition : EntryLogHistory::Kind::Update, change);
     setEditButtonsEnabled(false);
 }
 
@@ -449,7 +502,7 @@ void lList::Command3_Click()
         && m_desktop.ShowMessage(EntryLogMessages::deleteQuestion(), MessageStyle::OkCancel | MessageStyle::Exclamation)
             == MessageButton::Ok
         && backUpFirst(DataBackup::When::FirstChangeOfDay)) {
-        m_document->apply({{log().at(selected)}, {}});
+        applyStep(EntryLogHistory::Kind::Deletion, {{log().at(selected)}, {}});
         setEditButtonsEnabled(false);
     }
     RefreshTotals();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entrylog/entrylogdocument.h"
+#include "entrylog/entryloghistory.h"
 #include "desktop/databackup.h"
 #include "desktop/twips.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class DesktopServices;
 class EntryLineDelegate;
@@ -73,6 +75,12 @@ public:
     // RestoreBackup). True when it was put back.
     bool RestoreLog(const QString &copy);
 
+    // Takes the last addition, update, deletion or import back, or makes
+    // the last one undone again; each saved as any change is.
+    void Undo();
+    void Redo();
+    const EntryLogHistory &history() const { return m_history; }
+
     // The editor's store: replaces the line replacing follows, or adds line
     // as new when it follows none of this list's; then the totals, then the save.
     void StoreEntry(const QString &line, const QPersistentModelIndex &replacing);
@@ -129,6 +137,11 @@ private:
     void reportSave(const LogTransfer &saved);
     int tell(const QString &text, int style);
     bool backUpFirst(DataBackup::When when);
+    // Applies change to the document as a step of kind the history keeps.
+    void applyStep(EntryLogHistory::Kind kind, const EntryLogChange &change);
+    void showHistory();
+    // Undo or redo: the step take gives, when can says there is one.
+    void replay(bool (EntryLogHistory::*can)() const, EntryLogChange (EntryLogHistory::*take)());
     // A large log is read and written on the file queue while the window
     // stays live; a bar over the list says so.
     void showWorking();
@@ -138,6 +151,9 @@ private:
     TwipsScale m_twips;
     EntryLogDocument *m_document = nullptr;
     bool m_savedForExit = false;
+    EntryLogHistory m_history;
+    // While set, what the document reports changed is a step of this kind.
+    std::optional<EntryLogHistory::Kind> m_recording;
     // A message is up: a save asked for meanwhile (the session's) would only
     // repeat what it says.
     bool m_telling = false;

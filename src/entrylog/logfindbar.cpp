@@ -45,6 +45,24 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     m_overdue->setToolTip(QStringLiteral("抽選日を過ぎても結果が「まだ」の応募の数です。一覧では赤で示します。"));
 
     auto *menu = new QMenu(this);
+    // Also on the bar itself, so that their keys work while the menu is shut.
+    undo = menu->addAction(QStringLiteral("元に戻す(&U)"));
+    undo->setObjectName(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo = menu->addAction(QStringLiteral("やり直し(&Y)"));
+    redo->setObjectName(QStringLiteral("Redo"));
+    // Ctrl+Y everywhere, and the platform's own key as well where it has another.
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    redo->setShortcuts(redoKeys);
+    for (QAction *action : {undo, redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+        addAction(action);
+    }
+    menu->addSeparator();
     QMenu *sorting = menu->addMenu(QStringLiteral("並べ替え(&R)"));
     const char16_t *columns[] = {u"応募日(&1)", u"抽選日(&2)", u"勝敗(&3)", u"内容(&4)"};
     for (int column = 0; column < 4; ++column)

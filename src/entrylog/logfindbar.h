@@ -26,6 +26,8 @@ public:
     QAction *exportShown = nullptr;
     QAction *importCsv = nullptr;
     QAction *restoreBackup = nullptr;
+    QAction *undo = nullptr;  // Ctrl+Z
+    QAction *redo = nullptr;  // Ctrl+Y
 
 Q_SIGNALS:
     void searchChanged(const QString &text);
