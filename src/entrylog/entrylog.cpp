@@ -85,3 +85,32 @@ void EntryLog::removeAt(qsizetype position)
         --m_overdue;
     m_lines.removeAt(position);
 }
+
+void EntryLog::append(const QStringList &lines)
+{
+    m_lines.append(lines);
+    for (const QString &line : lines) {
+        m_totals.count(line);
+        if (m_today.isValid() && IsOverdue(line, m_today))
+            ++m_overdue;
+    }
+}
+
+std::vector<qsizetype> EntryLog::mergeAppended(qsizetype appendedFrom)
+{
+    std::vector<qsizetype> order(std::size_t(m_lines.size()));  // the positions before, in their new order
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        order[std::size_t(i)] = i;
+    const auto less = [this](qsizetype a, qsizetype b) { return m_lines.at(a) < m_lines.at(b); };
+    std::stable_sort(order.begin() + appendedFrom, order.end(), less);
+    std::inplace_merge(order.begin(), order.begin() + appendedFrom, order.end(), less);
+    QStringList merged;
+    merged.reserve(m_lines.size());
+    std::vector<qsizetype> moved(order.size());
+    for (std::size_t to = 0; to < order.size(); ++to) {
+        merged << m_lines.at(order[to]);
+        moved[std::size_t(order[to])] = qsizetype(to);
+    }
+    m_lines = std::move(merged);
+    return moved;
+}

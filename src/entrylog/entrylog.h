@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The in-memory entry log: its lines kept in ascending order of the whole
 // line, compared by UTF-16 code units. That order is total (equal lines are
 // identical) and puts "yy/mm/dd" dates of one century in date order. The
@@ -51,6 +53,13 @@ public:
     void insertAt(qsizetype position, const QString &line);
     qsizetype insert(const QString &line);
     void removeAt(qsizetype position);
+
+    // Many lines at once, in two steps: appended after the last line, then
+    // put in order with the earlier ones by one merge, which returns where
+    // each line went (by its position before). Lines equal to earlier ones
+    // go after them, as insert puts them.
+    void append(const QStringList &lines);
+    std::vector<qsizetype> mergeAppended(qsizetype appendedFrom);
 
 private:
     QStringList m_lines;

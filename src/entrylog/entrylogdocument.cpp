@@ -111,8 +111,10 @@ void EntryLogDocument::apply(const EntryLogChange &change)
         if (row >= 0)
             m_model.removeLine(row);
     }
-    for (const QString &line : change.added)
-        m_model.insertLine(line);
+    if (change.added.size() == 1)
+        m_model.insertLine(change.added.first());
+    else
+        m_model.insertLines(change.added);
     ++m_generation;
     if (m_state != State::Saving)
         setState(State::Unsaved);
@@ -128,13 +130,15 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
     ensureLoaded();
     waitForWrite(Telling::Tell);
     const Transfer transfer(*this);
-    QStringList all = m_model.log().lines() + lines;
-    std::sort(all.begin(), all.end());
-    const SaveResult written = writeAndWait(all);
+    // What the file is to hold, in order: the lines taken in by one merge.
+    EntryLog all;
+    all.assign(EntryLog::Prepared{m_model.log().lines(), m_model.log().totals()});
+    all.append(lines);
+    all.mergeAppended(m_model.log().size());
+    const SaveResult written = writeAndWait(all.lines());
     if (!written)
         return {LogTransfer::Failed, written.error};
-    for (const QString &line : lines)
-        m_model.insertLine(line);
+    m_model.insertLines(lines);
     m_writing = ++m_generation;
     setState(State::Saved);
     Q_EMIT changed({{}, lines});

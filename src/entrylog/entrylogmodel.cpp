@@ -21,6 +21,25 @@ qsizetype EntryLogModel::insertLine(const QString &line)
     return row;
 }
 
+void EntryLogModel::insertLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const qsizetype from = m_log.size();
+    beginInsertRows({}, int(from), int(from + lines.size() - 1));
+    m_log.append(lines);
+    endInsertRows();
+    Q_EMIT layoutAboutToBeChanged();
+    const std::vector<qsizetype> moved = m_log.mergeAppended(from);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after << this->index(int(moved[std::size_t(index.row())]));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+}
+
 void EntryLogModel::removeLine(qsizetype row)
 {
     beginRemoveRows({}, int(row), int(row));

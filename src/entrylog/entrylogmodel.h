@@ -19,6 +19,10 @@ public:
     // Adds line where the order puts it; returns its row.
     qsizetype insertLine(const QString &line);
     void removeLine(qsizetype row);
+    // Adds lines where the order puts them, told to views as one insert and
+    // one move, however many: a row at a time would cost time in the
+    // square of their number.
+    void insertLines(const QStringList &lines);
     // The day the overdue entries are counted against.
     void setToday(QDate today) { m_log.setToday(today); }
 

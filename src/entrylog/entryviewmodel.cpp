@@ -27,6 +27,7 @@ EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QSortFilte
             m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
     });
     connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::computeKeys);
+    connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::computeKeys);
     setSourceModel(&log);
     const auto stale = [this] { m_shownStale = true; };
     connect(this, &QAbstractItemModel::rowsInserted, this, stale);

@@ -2,6 +2,7 @@
 #include "entrylog/entrylog.h"
 #include "entrylog/entrylogmodel.h"
 #include "entrylog/entryrecord.h"
+#include "entrylog/entryviewmodel.h"
 #include "entrylog/sizerule.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void lineIsFollowedThroughChanges_data();
     void lineIsFollowedThroughChanges();
     void modelReportsEachChange();
+    void manyLinesJoinAsOneInsertAndOneMove();
     void sizeRule_data();
     void sizeRule();
     void columnStops_data();
@@ -146,6 +148,8 @@ void TestEntryLog::lineIsFollowedThroughChanges_data()
     QTest::newRow("the line itself removed") << "remove 1" << -1;
     QTest::newRow("removed, then an equal line added") << "remove 1;add 97/04" << -1;
     QTest::newRow("the list replaced") << "assign" << -1;
+    QTest::newRow("many added at once, around it") << "addmany 97/01,97/05,97/04,97/09,97/03" << 3;
+    QTest::newRow("many added at once, after it") << "addmany 97/07,97/05" << 1;
 }
 
 // The editor follows the line it opened through the model's own signals
@@ -165,6 +169,13 @@ void TestEntryLog::lineIsFollowedThroughChanges()
             model.removeLine(step.mid(7).toInt());
         else if (step == u"assign")
             model.assign({line});
+        else if (step.startsWith(u"addmany "))
+            model.insertLines([&] {
+                QStringList lines;
+                for (const QString &month : step.mid(8).split(u','))
+                    lines << entry((month + "/01").toLatin1());
+                return lines;
+            }());
     }
     QCOMPARE(followed.isValid(), position >= 0);
     if (position >= 0) {
@@ -192,6 +203,32 @@ void TestEntryLog::modelReportsEachChange()
     QCOMPARE(removed.size(), 1);
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.log().totals().total, 2);
+}
+
+// The log's lines in order afterwards, and a view sorted by content
+// following them, through one insert and one move however many come.
+void TestEntryLog::manyLinesJoinAsOneInsertAndOneMove()
+{
+    EntryLogModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QString a = entry("97/02/01", ResultCode::Won, u"c"), b = entry("97/04/01", ResultCode::Lost, u"a");
+    model.assign({b, a});
+    EntryViewModel view(model);
+    view.sortOn(EntryColumn::Content);
+    QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&model, &QAbstractItemModel::layoutChanged);
+
+    const QString c = entry("97/01/01", ResultCode::Pending, u"d"), d = entry("97/03/01", ResultCode::Won, u"b");
+    model.insertLines({d, b, c});
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(model.log().lines(), (QStringList{c, a, d, b, b}));
+    QCOMPARE(model.log().totals(), (EntryTotals{5, 2, 2, 1}));
+    QStringList shown;
+    for (int row = 0; row < view.rowCount(); ++row)
+        shown << view.index(row, 0).data().toString();
+    QCOMPARE(shown, (QStringList{b, b, d, a, c}));  // contents a, a, b, c, d
 }
 
 void TestEntryLog::sizeRule_data()
