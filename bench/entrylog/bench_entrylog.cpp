@@ -13,11 +13,11 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise
 // (under xvfb-run, QT_QPA_PLATFORM=xcb times real X windows).
 
-#include "desktop/codepage932.h"
-#include "desktop/desktopservices.h"
-#include "entrylog/entrylogfile.h"
+#include "core/codepage932.h"
+#include "core/desktopservices.h"
+#include "core/entrylogfile.h"
 #include "entrylog/entrylogwindows.h"
-#include "entrylog/entryrecord.h"
+#include "core/entryrecord.h"
 #include "desktop/fonts.h"
 #include "entrylog/llist.h"
 #include "common/probe.h"

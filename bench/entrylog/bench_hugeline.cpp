@@ -1,9 +1,9 @@
 // One row of the entry list painted, for a line of 10 MB against a line of
 // 2 000 characters, which already runs well past the row: the painter looks
 // only at what can show, so the ratio stays near 1 however long the line is.
-#include "entrylog/columnstops.h"
+#include "core/columnstops.h"
 #include "entrylog/entrylinedelegate.h"
-#include "entrylog/entryrecord.h"
+#include "core/entryrecord.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Saves a log of count lines through the program's own save code, once: the
 // kill -9 trials of run.py end it at random moments during the save. Line i
 // is "97/01/01<TAB>--/--/--<TAB>－－<TAB><tag> <i>".
-#include "entrylog/entrylogfile.h"
+#include "core/entrylogfile.h"
 
 #include <QCoreApplication>
 

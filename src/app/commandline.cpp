@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "desktop/datafolder.h"
+#include "core/datafolder.h"
 
 #include <QCommandLineParser>
 #include <QDir>

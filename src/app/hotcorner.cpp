@@ -1,6 +1,6 @@
 #include "app/hotcorner.h"
 
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "palette/paletteview.h"
 
 bool HotCornerHit(ScreenPoint p, QSizeF screenTwips, QPointF tpp, const HotCorners &corners)

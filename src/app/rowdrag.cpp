@@ -1,8 +1,8 @@
 #include "app/rowdrag.h"
 
-#include "desktop/desktopservices.h"
-#include "desktop/fieldform.h"
-#include "desktop/formchoices.h"
+#include "core/desktopservices.h"
+#include "core/fieldform.h"
+#include "core/formchoices.h"
 #include "palette/palettelayout.h"
 #include "palette/paletteview.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/textforms.h"
+#include "core/textforms.h"
 
 #include <QString>
 

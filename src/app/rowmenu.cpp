@@ -1,6 +1,6 @@
 #include "app/rowmenu.h"
 
-#include "desktop/formchoices.h"
+#include "core/formchoices.h"
 
 #include <QFontMetrics>
 

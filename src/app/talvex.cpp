@@ -3,15 +3,15 @@
 #include "app/addressbox.h"
 #include "app/addressline.h"
 #include "desktop/formsetup.h"
-#include "desktop/desktopservices.h"
-#include "details/personaldetails.h"
+#include "core/desktopservices.h"
+#include "core/personaldetails.h"
 #include "desktop/fonts.h"
 #include "app/hotcorner.h"
 #include "palette/palettelayout.h"
 #include "app/rowbutton.h"
 #include "app/rowmenu.h"
-#include "desktop/datafolder.h"
-#include "desktop/settingsfile.h"
+#include "core/datafolder.h"
+#include "core/settingsfile.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

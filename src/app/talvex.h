@@ -2,7 +2,7 @@
 
 #include "palette/paletteview.h"
 #include "app/rowdrag.h"
-#include "desktop/twips.h"
+#include "core/twips.h"
 
 #include <QMainWindow>
 #include <QMargins>

@@ -9,7 +9,7 @@
 #include "app/talvexprogram.h"
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
-#include "desktop/datafolder.h"
+#include "core/datafolder.h"
 #include "desktop/leftovers.h"
 
 #include <QApplication>

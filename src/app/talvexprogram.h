@@ -1,6 +1,6 @@
 #pragma once
 
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "desktop/backupbeforechange.h"
 
-#include "desktop/datafolder.h"
-#include "desktop/desktopservices.h"
-#include "desktop/settingsfile.h"
+#include "core/datafolder.h"
+#include "core/desktopservices.h"
+#include "core/settingsfile.h"
 
 #include <QDir>
 #include <QTemporaryFile>

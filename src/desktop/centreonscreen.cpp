@@ -1,7 +1,7 @@
 #include "desktop/centreonscreen.h"
 
-#include "desktop/desktopservices.h"
-#include "desktop/twips.h"
+#include "core/desktopservices.h"
+#include "core/twips.h"
 
 #include <QEvent>
 #include <QWidget>

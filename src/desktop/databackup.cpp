@@ -1,7 +1,7 @@
 #include "desktop/databackup.h"
 
-#include "desktop/datafolder.h"
-#include "desktop/fileaccess.h"
+#include "core/datafolder.h"
+#include "core/fileaccess.h"
 
 #include <QDir>
 #include <QFile>

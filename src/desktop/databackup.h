@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/fileerror.h"
+#include "core/fileerror.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "desktop/folderlock.h"
 
-#include "desktop/datafolder.h"
+#include "core/datafolder.h"
 
 #include <QCoreApplication>
 #include <QList>

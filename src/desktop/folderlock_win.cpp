@@ -1,6 +1,6 @@
 #include "desktop/folderlock.h"
 
-#include "desktop/windows/win32.h"
+#include "core/win32.h"
 
 // A byte range far past the file's text is locked, so that later copies can
 // still read the text; Windows lets go of the range when the process ends.

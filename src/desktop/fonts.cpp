@@ -1,6 +1,6 @@
 #include "desktop/fonts.h"
 
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "desktop/formchoices.h"
+#include "core/formchoices.h"
 
 #include <algorithm>
 

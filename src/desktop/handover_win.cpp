@@ -1,6 +1,6 @@
 #include "desktop/handover.h"
 
-#include "desktop/windows/win32.h"
+#include "core/win32.h"
 
 // A message-only window of the holder's receives the request; Qt's event
 // loop dispatches its messages like those of any window of the thread.

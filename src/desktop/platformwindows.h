@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "desktop/restorebackup.h"
 
 #include "desktop/backupbeforechange.h"
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 
 #include <QDir>
 #include <QFileInfo>

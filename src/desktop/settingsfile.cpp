@@ -1,4 +1,4 @@
-#include "desktop/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>

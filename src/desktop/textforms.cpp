@@ -1,4 +1,4 @@
-#include "desktop/textforms.h"
+#include "core/textforms.h"
 
 namespace {
 

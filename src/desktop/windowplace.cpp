@@ -1,6 +1,6 @@
 #include "desktop/windowplace.h"
 
-#include "desktop/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QEvent>

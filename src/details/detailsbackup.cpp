@@ -2,10 +2,10 @@
 
 #include "desktop/databackup.h"
 #include "desktop/restorebackup.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 
 #include <QFileInfo>
 

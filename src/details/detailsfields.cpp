@@ -1,7 +1,7 @@
 #include "details/detailsfields.h"
 
 #include "palette/paletteview.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 
 #include <array>
 

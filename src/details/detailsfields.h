@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/storabletext.h"
+#include "core/storabletext.h"
 
 #include <QString>
 

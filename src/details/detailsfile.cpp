@@ -2,13 +2,13 @@
 
 #include "palette/paletteview.h"
 #include "desktop/backupbeforechange.h"
-#include "desktop/datafolder.h"
-#include "desktop/desktopservices.h"
-#include "desktop/storabletext.h"
+#include "core/datafolder.h"
+#include "core/desktopservices.h"
+#include "core/storabletext.h"
 #include "details/detailsfields.h"
-#include "details/detailsflag.h"
-#include "details/personaldetails.h"
-#include "desktop/textfile.h"
+#include "core/detailsflag.h"
+#include "core/personaldetails.h"
+#include "core/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>

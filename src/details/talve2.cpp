@@ -2,7 +2,7 @@
 
 #include "palette/paletteview.h"
 #include "desktop/centreonscreen.h"
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
 #include "desktop/fonts.h"

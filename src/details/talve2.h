@@ -1,7 +1,7 @@
 #pragma once
 
-#include "details/personaldetails.h"
-#include "desktop/twips.h"
+#include "core/personaldetails.h"
+#include "core/twips.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/twips.h"
+#include "core/twips.h"
 
 #include <QColor>
 

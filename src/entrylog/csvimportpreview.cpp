@@ -1,6 +1,6 @@
 #include "entrylog/csvimportpreview.h"
 
-#include "entrylog/entryrecord.h"
+#include "core/entryrecord.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/entrycsv.h"
+#include "core/entrycsv.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/columnstops.h"
+#include "core/columnstops.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrylog/entrylogmodel.h"
-#include "entrylog/logfilequeue.h"
+#include "core/entrylogmodel.h"
+#include "core/logfilequeue.h"
 
 #include <QFutureWatcher>
 #include <QMetaType>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/logfilequeue.h"
+#include "core/logfilequeue.h"
 
 #include <QObject>
 #include <QPointer>

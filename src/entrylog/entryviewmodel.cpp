@@ -1,8 +1,8 @@
 #include "entrylog/entryviewmodel.h"
 
-#include "entrylog/entrylogmodel.h"
-#include "entrylog/entryrecord.h"
-#include "entrylog/overdue.h"
+#include "core/entrylogmodel.h"
+#include "core/entryrecord.h"
+#include "core/overdue.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entrylog/entryfilter.h"
-#include "entrylog/entrysortkey.h"
-#include "entrylog/entrytotals.h"
+#include "core/entryfilter.h"
+#include "core/entrysortkey.h"
+#include "core/entrytotals.h"
 
 #include <QDate>
 #include <QSortFilterProxyModel>

@@ -2,21 +2,21 @@
 
 #include "desktop/backupbeforechange.h"
 #include "desktop/centreonscreen.h"
-#include "desktop/datafolder.h"
-#include "desktop/desktopservices.h"
+#include "core/datafolder.h"
+#include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/restorebackup.h"
 #include "desktop/formsetup.h"
 #include "desktop/windowplace.h"
 #include "entrylog/entrylinedelegate.h"
 #include "entrylog/entrylistview.h"
-#include "entrylog/entrylogfile.h"
-#include "entrylog/entrylogmessages.h"
+#include "core/entrylogfile.h"
+#include "core/entrylogmessages.h"
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
 #include "entrylog/logviewcontrols.h"
-#include "entrylog/sizerule.h"
+#include "core/sizerule.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "entrylog/entrylogdocument.h"
 #include "entrylog/entryloghistory.h"
 #include "desktop/databackup.h"
-#include "desktop/twips.h"
+#include "core/twips.h"
 
 #include <QDialog>
 #include <QMargins>

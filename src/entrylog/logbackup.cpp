@@ -1,8 +1,8 @@
 #include "entrylog/logbackup.h"
 
 #include "desktop/databackup.h"
-#include "entrylog/entrylogfile.h"
-#include "entrylog/entrytotals.h"
+#include "core/entrylogfile.h"
+#include "core/entrytotals.h"
 
 namespace LogBackup {
 

@@ -1,7 +1,7 @@
 #include "entrylog/logtools.h"
 
-#include "desktop/desktopservices.h"
-#include "entrylog/csvfile.h"
+#include "core/desktopservices.h"
+#include "core/csvfile.h"
 #include "entrylog/logbackup.h"
 #include "entrylog/csvimportpreview.h"
 #include "entrylog/llist.h"

@@ -1,15 +1,15 @@
 #include "entrylog/logviewcontrols.h"
 
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "entrylog/entrylistview.h"
-#include "entrylog/entrylogmodel.h"
+#include "core/entrylogmodel.h"
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llist.h"
 #include "entrylog/llistlayout.h"
 #include "entrylog/logfindbar.h"
 #include "entrylog/logtools.h"
-#include "entrylog/shownsummary.h"
+#include "core/shownsummary.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "entrylog/monthlychart.h"
 
-#include "desktop/datafolder.h"
-#include "desktop/desktopservices.h"
+#include "core/datafolder.h"
+#include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
 #include "desktop/windowplace.h"
-#include "entrylog/entrytotals.h"
+#include "core/entrytotals.h"
 #include "entrylog/entryviewmodel.h"
 #include "entrylog/llist.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/monthlycounts.h"
+#include "core/monthlycounts.h"
 
 #include <QWidget>
 

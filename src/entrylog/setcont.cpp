@@ -1,7 +1,7 @@
 #include "entrylog/setcont.h"
 
 #include "desktop/centreonscreen.h"
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
 #include "entrylog/setcontlayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrylog/entryeditor.h"
-#include "desktop/twips.h"
+#include "core/entryeditor.h"
+#include "core/twips.h"
 
 #include <QDialog>
 #include <QPersistentModelIndex>

@@ -1,7 +1,7 @@
 #include "help/helpmenu.h"
 
 #include "help/helps.h"
-#include "help/versiontext.h"
+#include "core/versiontext.h"
 
 HelpMenu::HelpMenu(DesktopServices &desktop) : m_desktop(desktop) {}
 

@@ -1,11 +1,11 @@
 #include "help/helps.h"
 
 #include "desktop/centreonscreen.h"
-#include "desktop/desktopservices.h"
+#include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
 #include "help/helplayout.h"
-#include "help/helptext.h"
+#include "core/helptext.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/checkstate.h"
+#include "core/checkstate.h"
 
 #include <QImage>
 #include <QSizeF>

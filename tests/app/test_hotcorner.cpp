@@ -1,4 +1,4 @@
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "app/hotcorner.h"
 #include "support/recordingdesktopservices.h"
 #include "app/talvex.h"

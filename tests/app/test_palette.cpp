@@ -1,5 +1,5 @@
 #include "support/controlarray.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "desktop/fonts.h"
 #include "palette/palettelayout.h"
 #include "support/recordingdesktopservices.h"

@@ -1,6 +1,6 @@
-#include "desktop/codepage932.h"
+#include "core/codepage932.h"
 #include "support/readonlyfolder.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "desktop/datafolder.h"
+#include "core/datafolder.h"
 #include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"

@@ -1,4 +1,4 @@
-#include "desktop/fieldform.h"
+#include "core/fieldform.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "desktop/fileerror.h"
-#include "desktop/textfile.h"
+#include "core/fileerror.h"
+#include "core/textfile.h"
 #include "support/injectedfailure.h"
 #include "support/readonlyfolder.h"
 

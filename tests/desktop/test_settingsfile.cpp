@@ -1,4 +1,4 @@
-#include "desktop/settingsfile.h"
+#include "core/settingsfile.h"
 #include "support/filebytes.h"
 
 #include <QDir>

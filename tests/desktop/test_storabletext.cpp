@@ -1,6 +1,6 @@
-#include "desktop/codepage932.h"
+#include "core/codepage932.h"
 #include "support/jisformsfixture.h"
-#include "desktop/storabletext.h"
+#include "core/storabletext.h"
 
 #include <QSet>
 #include <QTest>

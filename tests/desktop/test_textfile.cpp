@@ -1,7 +1,7 @@
 #include "support/filebytes.h"
 #include "support/injectedfailure.h"
 #include "support/readonlyfolder.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "desktop/codepage932.h"
-#include "desktop/textforms.h"
+#include "core/codepage932.h"
+#include "core/textforms.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "desktop/settingsfile.h"
+#include "core/settingsfile.h"
 #include "desktop/windowplace.h"
 #include "support/filebytes.h"
 

@@ -11,7 +11,7 @@
 #include "details/detailsfile.h"
 #include "support/filebytes.h"
 #include "support/memorypalette.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "support/recordingdesktopservices.h"
 
 #include <QCoreApplication>

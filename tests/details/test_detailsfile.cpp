@@ -3,10 +3,10 @@
 #include "support/jisformsfixture.h"
 #include "details/detailsfile.h"
 #include "support/memorypalette.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "palette/paletteview.h"
-#include "details/detailsflag.h"
+#include "core/detailsflag.h"
 
 #include <QTest>
 

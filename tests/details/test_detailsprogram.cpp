@@ -7,7 +7,7 @@
 #include "details/talve2.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 #include "desktop/backupchooser.h"
 #include "desktop/databackup.h"
 

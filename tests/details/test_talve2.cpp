@@ -6,12 +6,12 @@
 #include "support/inputmethodtyping.h"
 #include "support/jisformsfixture.h"
 #include "support/memorypalette.h"
-#include "details/personaldetails.h"
+#include "core/personaldetails.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"
 #include "details/talve2.h"
 #include "details/talve2layout.h"
-#include "desktop/textfile.h"
+#include "core/textfile.h"
 
 #include <QAccessible>
 #include <QApplication>

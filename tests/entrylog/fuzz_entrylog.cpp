@@ -7,9 +7,9 @@
 //   cmake --build build-fuzz --target fuzz_entrylog
 //   mkdir -p corpus && build-fuzz/tests/entrylog/fuzz_entrylog -max_total_time=300 \
 //       corpus tests/entrylog/fuzz_seeds
-#include "entrylog/entrylog.h"
-#include "entrylog/entrylogfile.h"
-#include "entrylog/entryrecord.h"
+#include "core/entrylog.h"
+#include "core/entrylogfile.h"
+#include "core/entryrecord.h"
 #include "support/filebytes.h"
 
 #include <QCoreApplication>

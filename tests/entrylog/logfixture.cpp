@@ -1,7 +1,7 @@
 #include "logfixture.h"
 
-#include "entrylog/entrylogfile.h"
-#include "entrylog/entryrecord.h"
+#include "core/entrylogfile.h"
+#include "core/entryrecord.h"
 #include "support/filebytes.h"
 #include "entrylog/llist.h"
 

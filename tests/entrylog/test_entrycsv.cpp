@@ -1,4 +1,4 @@
-#include "entrylog/entrycsv.h"
+#include "core/entrycsv.h"
 #include "support/filebytes.h"
 #include "support/jisformsfixture.h"
 

@@ -1,9 +1,9 @@
-#include "entrylog/columnstops.h"
-#include "entrylog/entrylog.h"
-#include "entrylog/entrylogmodel.h"
-#include "entrylog/entryrecord.h"
+#include "core/columnstops.h"
+#include "core/entrylog.h"
+#include "core/entrylogmodel.h"
+#include "core/entryrecord.h"
 #include "entrylog/entryviewmodel.h"
-#include "entrylog/sizerule.h"
+#include "core/sizerule.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

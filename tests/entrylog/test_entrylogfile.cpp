@@ -1,5 +1,5 @@
-#include "entrylog/entrylogfile.h"
-#include "entrylog/entryrecord.h"
+#include "core/entrylogfile.h"
+#include "core/entryrecord.h"
 #include "support/filebytes.h"
 #include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"

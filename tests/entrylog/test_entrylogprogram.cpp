@@ -1,6 +1,6 @@
 #include "entrylog/entrylogwindows.h"
 #include "support/readonlyfolder.h"
-#include "entrylog/entryrecord.h"
+#include "core/entryrecord.h"
 #include "desktop/fonts.h"
 #include "support/injectedfailure.h"
 #include "entrylog/llist.h"

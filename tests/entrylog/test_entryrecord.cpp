@@ -1,6 +1,6 @@
-#include "entrylog/entryeditor.h"
-#include "entrylog/entryrecord.h"
-#include "entrylog/entrytotals.h"
+#include "core/entryeditor.h"
+#include "core/entryrecord.h"
+#include "core/entrytotals.h"
 
 #include <QTest>
 

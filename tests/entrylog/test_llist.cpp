@@ -1,5 +1,5 @@
 #include "entrylog/entrylinedelegate.h"
-#include "entrylog/entrylogmessages.h"
+#include "core/entrylogmessages.h"
 #include "desktop/fonts.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"

@@ -1,5 +1,5 @@
 #include "entrylog/llist.h"
-#include "entrylog/logfilequeue.h"
+#include "core/logfilequeue.h"
 #include "desktop/fonts.h"
 #include "logfixture.h"
 #include "support/injectedfailure.h"

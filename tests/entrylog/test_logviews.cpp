@@ -1,8 +1,8 @@
-#include "entrylog/entrydates.h"
-#include "entrylog/entryfilter.h"
-#include "entrylog/entrysortkey.h"
-#include "entrylog/monthlycounts.h"
-#include "entrylog/overdue.h"
+#include "core/entrydates.h"
+#include "core/entryfilter.h"
+#include "core/entrysortkey.h"
+#include "core/monthlycounts.h"
+#include "core/overdue.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "support/controlarray.h"
-#include "entrylog/entryrecord.h"
+#include "core/entryrecord.h"
 #include "desktop/fonts.h"
 #include "support/inputmethodtyping.h"
 #include "support/jisformsfixture.h"

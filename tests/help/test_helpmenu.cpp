@@ -3,7 +3,7 @@
 #include "support/recordingdesktopservices.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
-#include "help/versiontext.h"
+#include "core/versiontext.h"
 
 #include <QAction>
 #include <QApplication>

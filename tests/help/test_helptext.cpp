@@ -1,5 +1,5 @@
-#include "help/helptext.h"
-#include "help/versiontext.h"
+#include "core/helptext.h"
+#include "core/versiontext.h"
 
 #include "support/recordingdesktopservices.h"
 

@@ -2,7 +2,7 @@
 #include "help/helplayout.h"
 #include "help/helpmenu.h"
 #include "help/helps.h"
-#include "help/helptext.h"
+#include "core/helptext.h"
 #include "support/paletteicon.h"
 #include "support/recordingdesktopservices.h"
 

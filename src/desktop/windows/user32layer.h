@@ -3,7 +3,7 @@
 // The user32 calls that reach other programs' windows, in plain C++ so that
 // they build and are tested with the mingw-w64 cross compiler, without Qt.
 
-#include "desktop/windows/win32.h"
+#include "core/win32.h"
 
 namespace User32 {
 

@@ -1,6 +1,6 @@
 // Reads texts, one a line in UTF-8, and writes each text's forms as one
 // JSON object a line, for the forms test to hold against other tools.
-#include "desktop/textforms.h"
+#include "core/textforms.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "check.h"
-#include "desktop/windows/cp932win.h"
+#include "core/windows/cp932win.h"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,334 @@
+#include "core/entrycsv.h"
+
+#include "core/codepage932.h"
+#include "core/storabletext.h"
+#include "core/entrydates.h"
+#include "core/entryeditor.h"
+#include "core/entryrecord.h"
+
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace EntryCsv {
+
+namespace {
+
+constexpr QStringView Columns[] = {u"応募日", u"抽選日", u"勝敗", u"内容"};
+
+QString resultWord(QStringView field)
+{
+    const auto result = ParseResultCode(field);
+    if (!result)
+        return field.toString();
+    switch (*result) {
+    case ResultCode::Won: return QStringLiteral("勝");
+    case ResultCode::Lost: return QStringLiteral("負");
+    case ResultCode::Pending: break;
+    }
+    return QStringLiteral("まだ");
+}
+
+std::optional<ResultCode> resultOfWord(QStringView word)
+{
+    if (word.isEmpty() || word == u"まだ")
+        return ResultCode::Pending;
+    if (word == u"勝")
+        return ResultCode::Won;
+    if (word == u"負")
+        return ResultCode::Lost;
+    return ParseResultCode(word);
+}
+
+// Whether a spreadsheet would take the field for a formula, also behind a
+// guard of its own: a field that starts with ' is guarded when what follows
+// would be, so that reading takes off exactly the ' that writing put on.
+// The log's marks for nothing entered are text to every spreadsheet.
+bool needsGuard(QStringView field)
+{
+    while (field.startsWith(u'\''))
+        field = field.sliced(1);
+    if (field.isEmpty() || field == u"--" || field == u"--/--/--")
+        return false;
+    const QChar first = field.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+QString unguarded(const QString &field)
+{
+    return field.startsWith(u'\'') && needsGuard(field) ? field.sliced(1) : field;
+}
+
+QString dateForSpreadsheet(QStringView field)
+{
+    const auto written = EntryDates::ParseWritten(field);
+    if (written && !written->fourDigitYear)
+        return EntryDates::FourDigitForm(written->date);
+    return field.toString();
+}
+
+void appendField(QString &out, QStringView field)
+{
+    const bool guarded = needsGuard(field);
+    const bool quoted
+        = guarded || field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    if (!quoted) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    if (guarded)
+        out += u'\'';
+    for (QChar c : field) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+void appendRow(QString &out, const QStringList &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        appendField(out, fields[i]);
+    }
+    out += QLatin1String("\r\n");
+}
+
+bool hasLineBreak(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), IsLineBreak);
+}
+
+// One row of the file as its fields, the line it starts on, and whether
+// its last quote was left open.
+struct Row {
+    QStringList fields;
+    int line = 0;
+    bool unclosed = false;
+};
+
+// Splits text into rows by RFC 4180: CR LF, a lone LF or a lone CR end a
+// row outside quotes; inside quotes they belong to the field.
+QList<Row> splitRows(QStringView text)
+{
+    QList<Row> rows;
+    int line = 1;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto lineBreakAt = [&](qsizetype at) { return text[at] == u'\r' || text[at] == u'\n'; };
+    auto skipLineBreak = [&] {
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++i;
+        ++line;
+    };
+    while (i < n) {
+        Row row;
+        row.line = line;
+        QString field;
+        bool rowDone = false;
+        while (!rowDone) {
+            if (i < n && text[i] == u'"') {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    if (text[i] == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            field += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        closed = true;
+                        break;
+                    }
+                    if (lineBreakAt(i)) {
+                        const qsizetype from = i;
+                        skipLineBreak();
+                        field += text.sliced(from, i - from);
+                        continue;
+                    }
+                    field += text[i++];
+                }
+                if (!closed)
+                    row.unclosed = true;
+            }
+            // Unquoted text, or what follows a closing quote, up to the field's end.
+            while (i < n && text[i] != u',' && !lineBreakAt(i))
+                field += text[i++];
+            row.fields << field;
+            field.clear();
+            if (i < n && text[i] == u',') {
+                ++i;
+                continue;
+            }
+            if (i < n)
+                skipLineBreak();
+            rowDone = true;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QString trimmed(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == QChar(0x3000); };
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+// The log line for a row, or why there is none.
+std::optional<QString> lineOf(Row row, QString &reason)
+{
+    if (row.unclosed) {
+        reason = QStringLiteral("引用符（\"）が閉じていません。");
+        return std::nullopt;
+    }
+    if (row.fields.size() != 4) {
+        reason = QStringLiteral("列が4つではありません（%1列）。").arg(row.fields.size());
+        return std::nullopt;
+    }
+    // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as typed ones are.
+    for (QString &field : row.fields)
+        field = ToCodePage932Forms(unguarded(field));
+    for (int i = 0; i < 2; ++i) {
+        if (const auto written = EntryDates::ParseWritten(row.fields[i]); written && written->fourDigitYear)
+            row.fields[i] = EntryDates::LogForm(written->date);
+        else if (EntryDates::LacksYear(row.fields[i])) {
+            reason = QStringLiteral("「%1」の「%2」には年がありません（2024/01/07 のように年から書いてください）。")
+                         .arg(Columns[i], row.fields[i].trimmed());
+            return std::nullopt;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (hasLineBreak(row.fields[i])) {
+            reason = QStringLiteral("「%1」に改行があります。応募データは1件を1行で保存するため読み込めません。")
+                         .arg(Columns[i]);
+            return std::nullopt;
+        }
+        if (i < 3 && row.fields[i].contains(u'\t')) {
+            reason = QStringLiteral("「%1」にタブがあります。").arg(Columns[i]);
+            return std::nullopt;
+        }
+        if (const UnstorableCharacter bad = FirstUnstorable(row.fields[i])) {
+            reason = QStringLiteral("「%1」の「%2」（%3）は保存できない文字です。")
+                         .arg(Columns[i], row.fields[i].mid(bad.position, bad.length), CodePointLabel(bad.codePoint));
+            return std::nullopt;
+        }
+    }
+    const auto result = resultOfWord(trimmed(row.fields[2]));
+    if (!result) {
+        reason = QStringLiteral("勝敗「%1」が読めません（勝・負・まだのどれかです）。").arg(row.fields[2]);
+        return std::nullopt;
+    }
+    const EntryEditor::Boxes boxes = EntryEditor::FillEmpty({row.fields[0], row.fields[1], row.fields[3]});
+    return ComposeRecord(boxes.entryDate, boxes.drawDate, *result, boxes.content);
+}
+
+bool isBlank(const Row &row)
+{
+    return !row.unclosed && row.fields.size() == 1 && row.fields[0].isEmpty();
+}
+
+}  // namespace
+
+QString header()
+{
+    QStringList names;
+    for (QStringView column : Columns)
+        names << column.toString();
+    return names.join(u',');
+}
+
+QByteArray Write(const QStringList &lines)
+{
+    QString text;
+    text += QChar(0xFEFF);
+    text += header();
+    text += QLatin1String("\r\n");
+    for (const QString &line : lines) {
+        const auto fields = RecordFields(line);
+        appendRow(text,
+                  {dateForSpreadsheet(fields[0]), dateForSpreadsheet(fields[1]), resultWord(fields[2]),
+                   fields[3].toString()});
+    }
+    return text.toUtf8();
+}
+
+QString EncodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithByteOrderMark: return QStringLiteral("UTF-8（BOM 付き）");
+    case Encoding::Utf8: break;
+    case Encoding::CodePage932: return QStringLiteral("Shift_JIS（コードページ 932）");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+ReadResult Read(QByteArrayView bytes)
+{
+    ReadResult result;
+    QString text;
+    const bool byteOrderMark = bytes.startsWith("\xef\xbb\xbf");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = decoder(bytes);
+    if (byteOrderMark) {
+        result.encoding = Encoding::Utf8WithByteOrderMark;
+        if (decoder.hasError()) {
+            result.error = QStringLiteral("UTF-8 の印（BOM）で始まりますが、UTF-8 として読めないバイトがあります。");
+            return result;
+        }
+        if (text.startsWith(QChar::ByteOrderMark))
+            text.remove(0, 1);
+    } else if (decoder.hasError()) {
+        // Code page 932 holds no U+FFFD of its own: one in the text is a byte it could not read.
+        result.encoding = Encoding::CodePage932;
+        text = CodePage932::decode(bytes);
+        if (text.contains(QChar::ReplacementCharacter)) {
+            result.error
+                = QStringLiteral("UTF-8 としても Shift_JIS（コードページ 932）としても読めないバイトがあります。");
+            return result;
+        }
+    }
+    const QList<Row> rows = splitRows(text);
+    if (rows.isEmpty() || rows.first().fields.size() != 4 || [&] {
+            for (int i = 0; i < 4; ++i)
+                if (trimmed(rows.first().fields[i]) != Columns[i])
+                    return true;
+            return false;
+        }()) {
+        result.error = QStringLiteral("1行目が見出し「%1」ではありません。").arg(header());
+        return result;
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        if (isBlank(rows[r]))
+            continue;
+        QString reason;
+        if (const auto line = lineOf(rows[r], reason))
+            result.lines << *line;
+        else
+            result.refused << RefusedRow{rows[r].line, reason};
+    }
+    return result;
+}
+
+Novelty PartByLog(const QStringList &read, const QStringList &log)
+{
+    const QSet<QString> held(log.begin(), log.end());
+    Novelty parted;
+    for (const QString &line : read)
+        (held.contains(line) ? parted.known : parted.fresh) << line;
+    return parted;
+}
+
+}  // namespace EntryCsv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/entrylog.h"
+
+#include <QAbstractListModel>
+
+// The entry log as an item model for the log window's list, one row a line.
+// Every change goes through here so that views follow it.
+class EntryLogModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const EntryLog &log() const { return m_log; }
+    EntryLog &log() { return m_log; }
+
+    void assign(QStringList lines);
+    void assign(EntryLog::Prepared prepared);
+    // Adds line where the order puts it; returns its row.
+    qsizetype insertLine(const QString &line);
+    void removeLine(qsizetype row);
+    // Adds lines where the order puts them, told to views as one insert and
+    // one move, however many: a row at a time would cost time in the
+    // square of their number.
+    void insertLines(const QStringList &lines);
+    // The day the overdue entries are counted against.
+    void setToday(QDate today) { m_log.setToday(today); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    EntryLog m_log;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/fileerror.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+// The data files' way to the disk: only regular files are opened, and a file
+// is replaced as a whole or not at all.
+
+// Opens path for reading, without waiting on a named pipe or a device: what
+// is not a regular file is refused with FileError::NotRegularFile.
+FileError OpenRegularFile(QFile &file, const QString &path);
+
+// Reads up to max bytes of a file opened that way (none at its end); a read
+// that fails says why, as the system does (another program's lock on a part
+// of the file, a disk error), about path.
+FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &path);
+
+// Writes a new version of a file beside it and puts it in its place, each
+// step checked: every write, the flush, the sync to disk, the rename, and the
+// sync of the folder afterwards (so a power cut leaves the old file or the
+// new one, never neither). Until commit() succeeds the old file is whole; a
+// replacement that is not committed leaves no temporary file behind. The new
+// file can be read and written by its owner only.
+//
+// A symbolic link in the file's place is written through only when its
+// target is a regular file of the user's own (FileError::ForeignLink
+// otherwise); anything else that is not a regular file is never written over.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString &path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+
+    FileError open();
+    FileError write(QByteArrayView bytes);
+    FileError commit();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Keeps a file that could not be read whole beside it before a save takes its
+// place: under "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3"... where
+// that name is taken; an existing file is never replaced), byte for byte.
+// keptAs is the name it got, empty when there was no file to keep.
+FileError SetAsideUnreadable(const QString &path, QString *keptAs);
+
+// Makes folder, and any missing folder above it, where it does not exist
+// yet; one this makes can be opened by its owner only.
+FileError MakeOwnFolder(const QString &folder);

@@ -1,0 +1,270 @@
+#include "core/fileaccess.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "core/win32.h"
+#include <fcntl.h>
+#include <io.h>
+
+#include <string>
+
+// Written with the system calls themselves rather than QSaveFile: each step
+// then gives its own error code, which tells the user what went wrong (a file
+// another program has open, a read-only file), and the new file is flushed
+// to disk before it takes the old one's place.
+
+namespace {
+
+// The longest name of one file or folder NTFS allows.
+constexpr qsizetype LongestName = 255;
+
+// path as the wide-character functions take it: absolute, with the system's
+// separators, and marked as a long path where it is one (Qt does the same for
+// its own calls), so a data folder deep in the tree works as any other.
+std::wstring systemPath(const QString &path)
+{
+    QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (native.size() >= MAX_PATH - 12 && !native.startsWith(QLatin1String("\\\\?\\"))) {
+        if (native.startsWith(QLatin1String("\\\\")))
+            native = QLatin1String("\\\\?\\UNC\\") + native.mid(2);
+        else
+            native = QLatin1String("\\\\?\\") + native;
+    }
+    return native.toStdWString();
+}
+
+FileError errorOf(DWORD code, const QString &path)
+{
+    return code == ERROR_SUCCESS ? FileError{FileError::IoError, path, 0} : FileError::fromSystem(int(code), path);
+}
+
+FileError lastError(const QString &path)
+{
+    return errorOf(::GetLastError(), path);
+}
+
+// A name longer than the file system takes: said as such, where the system
+// would only say that no such file exists.
+FileError checkNameLengths(const QString &path)
+{
+    const QStringList parts = QFileInfo(path).absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        if (part.size() > LongestName)
+            return {FileError::PathTooLong, path, 0};
+    return {};
+}
+
+FileError checkRegularOrMissing(const QString &path)
+{
+    if (const FileError error = checkNameLengths(path))
+        return error;
+    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return {FileError::NotRegularFile, path, 0};
+    return {};
+}
+
+bool hasReadOnlyAttribute(const QString &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Why the file in path could not be replaced when the system said only that
+// access was denied: its read-only attribute, another program that has it
+// open (no file with an open handle can be replaced), or a permission.
+FileError whyNotReplaced(const QString &path)
+{
+    if (hasReadOnlyAttribute(path))
+        return {FileError::ReadOnlyFile, path, int(ERROR_ACCESS_DENIED)};
+    const HANDLE probe = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_SHARING_VIOLATION)
+            return FileError::fromSystem(int(code), path);
+        return FileError::fromSystem(int(ERROR_ACCESS_DENIED), path);
+    }
+    ::CloseHandle(probe);
+    return FileError::fromSystem(int(ERROR_ACCESS_DENIED), path);
+}
+
+FileError writeAll(HANDLE handle, QByteArrayView bytes, const QString &path)
+{
+    while (!bytes.isEmpty()) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(bytes.size(), qsizetype(1) << 20));
+        DWORD written = 0;
+        if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr))
+            return lastError(path);
+        if (written == 0)
+            return errorOf(ERROR_DISK_FULL, path);
+        bytes = bytes.sliced(written);
+    }
+    return {};
+}
+
+// Flushes and closes a file written through handle.
+FileError flushAndClose(HANDLE handle, const QString &path)
+{
+    const FileError error = ::FlushFileBuffers(handle) ? FileError{} : lastError(path);
+    if (!::CloseHandle(handle) && !error)
+        return lastError(path);
+    return error;
+}
+
+// A new file of the given name, never one that exists.
+HANDLE createNew(const QString &path)
+{
+    return ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+}  // namespace
+
+FileError OpenRegularFile(QFile &file, const QString &path)
+{
+    if (const FileError error = checkRegularOrMissing(path))
+        return error;
+    // Others may read and write it meanwhile, as with any file a program
+    // reads; a program that shares it with no one gives a sharing violation.
+    const HANDLE handle
+        = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return lastError(path);
+    const int fd = ::_open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        return {FileError::Other, path, 0};
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::_close(fd);
+        return {FileError::Other, path, 0};
+    }
+    return {};
+}
+
+FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &path)
+{
+    ::SetLastError(ERROR_SUCCESS);
+    *block = file.read(max);
+    if (file.error() == QFileDevice::NoError)
+        return {};
+    return lastError(path);
+}
+
+struct FileReplacement::Impl {
+    QString target;
+    QString temporary;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+FileReplacement::FileReplacement(const QString &path) : d(std::make_unique<Impl>())
+{
+    d->target = QFileInfo(path).absoluteFilePath();
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (d->handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(d->handle);
+    if (!d->temporary.isEmpty())
+        ::DeleteFileW(systemPath(d->temporary).c_str());
+}
+
+FileError FileReplacement::open()
+{
+    if (const FileError error = checkRegularOrMissing(d->target))
+        return error;
+    // Windows would refuse only the final rename; said before anything is
+    // written, about the file itself.
+    if (hasReadOnlyAttribute(d->target))
+        return {FileError::ReadOnlyFile, d->target, int(ERROR_ACCESS_DENIED)};
+    const QString folder = QFileInfo(d->target).absolutePath();
+    // In the same folder (a rename never crosses volumes), and named after
+    // the file, so it is plain what a leftover one belongs to.
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = folder + QStringLiteral("/.") + QFileInfo(d->target).fileName() + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+        d->handle = createNew(name);
+        if (d->handle != INVALID_HANDLE_VALUE) {
+            d->temporary = name;
+            return {};
+        }
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+            return errorOf(code, folder);
+    }
+    return errorOf(ERROR_FILE_EXISTS, folder);
+}
+
+FileError FileReplacement::write(QByteArrayView bytes)
+{
+    return writeAll(d->handle, bytes, d->target);
+}
+
+FileError FileReplacement::commit()
+{
+    const HANDLE handle = std::exchange(d->handle, INVALID_HANDLE_VALUE);
+    if (const FileError error = flushAndClose(handle, d->target))
+        return error;
+    if (!::MoveFileExW(systemPath(d->temporary).c_str(), systemPath(d->target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_ACCESS_DENIED ? whyNotReplaced(d->target) : errorOf(code, d->target);
+    }
+    d->temporary.clear();
+    return {};
+}
+
+FileError SetAsideUnreadable(const QString &path, QString *keptAs)
+{
+    keptAs->clear();
+    if (!QFileInfo::exists(path))
+        return {};
+    if (const FileError error = checkRegularOrMissing(path))
+        return error;
+    const QString stem = path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        if (QFileInfo::exists(candidate))
+            continue;
+        // CopyFileW with bFailIfExists never replaces a file.
+        if (!::CopyFileW(systemPath(path).c_str(), systemPath(candidate).c_str(), TRUE)) {
+            if (::GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return lastError(candidate);
+        }
+        // The save replaces the original next: the copy reaches the disk first.
+        const HANDLE copy = ::CreateFileW(systemPath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const FileError error = copy == INVALID_HANDLE_VALUE ? lastError(candidate) : flushAndClose(copy, candidate);
+        if (error) {
+            ::DeleteFileW(systemPath(candidate).c_str());
+            return error;
+        }
+        *keptAs = candidate;
+        return {};
+    }
+}
+
+FileError MakeOwnFolder(const QString &folder)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !QFileInfo(parent).isDir())
+        if (const FileError error = MakeOwnFolder(parent))
+            return error;
+    // A folder under the user's own takes the user's own access list.
+    if (::CreateDirectoryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), nullptr))
+        return {};
+    if (::GetLastError() == ERROR_ALREADY_EXISTS && QFileInfo(folder).isDir())
+        return {};
+    return lastError(folder);
+}

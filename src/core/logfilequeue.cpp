@@ -1,0 +1,64 @@
+#include "core/logfilequeue.h"
+
+#include "core/entrylogfile.h"
+
+#include <QFileInfo>
+#include <QPromise>
+
+#include <memory>
+
+namespace {
+
+// Runs work on pool and hands its result to the future: what
+// QtConcurrent::run does, with QtCore alone, which every Qt build has.
+template<class T, class Work> QFuture<T> runOn(QThreadPool &pool, Work work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    pool.start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+}  // namespace
+
+LogFileQueue::LogFileQueue()
+{
+    m_pool.setMaxThreadCount(1);  // one at a time, in order
+}
+
+LogFileQueue::~LogFileQueue()
+{
+    waitForDone();
+}
+
+LogFileQueue::Read LogFileQueue::readNow(const QString &path, QDate today)
+{
+    Read read;
+    read.contents = ReadLog(path);
+    read.exists = read.contents.opened || QFileInfo::exists(path);
+    read.log = EntryLog::prepare(std::move(read.contents.lines), today);
+    return read;
+}
+
+QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path, QDate today)
+{
+    return runOn<Read>(m_pool, [path, today] { return readNow(path, today); });
+}
+
+QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines, OldFile old, BeforeWrite before)
+{
+    return runOn<SaveResult>(m_pool, [path, lines, old, before = std::move(before)] {
+        if (before)
+            before(path);
+        return WriteLog(path, lines, old);
+    });
+}
+
+void LogFileQueue::waitForDone()
+{
+    m_pool.waitForDone();
+}

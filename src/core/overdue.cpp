@@ -1,0 +1,13 @@
+#include "core/overdue.h"
+
+#include "core/entrydates.h"
+#include "core/entryrecord.h"
+
+bool IsOverdue(QStringView line, QDate today)
+{
+    const auto fields = RecordFields(line);
+    if (ParseResultCode(fields[2]) != ResultCode::Pending)
+        return false;
+    const auto drawn = EntryDates::Parse(fields[1]);
+    return drawn && *drawn < today;
+}
