@@ -1,9 +1,14 @@
-# talvex_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
-# One QtTest executable, run by ctest on the offscreen platform.
+# talvex_add_test(<name> [CORE] SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# One QtTest executable, run by ctest on the offscreen platform. A CORE test
+# is one of the logic's: it links talvex_core and no widgets.
 function(talvex_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test talvex_testsupport ${ARG_LIBS})
+    if(ARG_CORE)
+        target_link_libraries(${name} PRIVATE Qt6::Test talvex_coretestsupport ${ARG_LIBS})
+    else()
+        target_link_libraries(${name} PRIVATE Qt6::Test talvex_testsupport ${ARG_LIBS})
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
@@ -22,7 +27,7 @@ function(talvex_add_fuzzer name)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "TALVEX_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
     endif()
-    foreach(lib ${ARG_LIBS} talvex_desktop)
+    foreach(lib ${ARG_LIBS} talvex_core)
         get_target_property(type ${lib} TYPE)
         get_target_property(options ${lib} COMPILE_OPTIONS)
         if(type STREQUAL "STATIC_LIBRARY" AND NOT "-fsanitize=fuzzer-no-link,address" IN_LIST options)
@@ -32,7 +37,7 @@ function(talvex_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${name} PRIVATE talvex_testsupport ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE talvex_coretestsupport ${ARG_LIBS})
 endfunction()
 
 # talvex_preload_failshim(<test>): the test runs with the file system failure

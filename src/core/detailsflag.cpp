@@ -1,6 +1,6 @@
 #include "core/detailsflag.h"
 
-#include "palette/paletteview.h"
+#include "core/checkstate.h"
 
 #include <QString>
 

@@ -33,6 +33,8 @@ private Q_SLOTS:
 void TestRowDrag::pressCopiesSelectsAndSetsPointer()
 {
     RecordingDesktopServices desktop;
+    QSize pointerSize;
+    desktop.onDragPointer = [&](const QImage &icon) { pointerSize = icon.size(); };
     MemoryPalette palette;
     RowDrag drag(desktop, palette);
     drag.RowPressed(PaletteRow::Phone);
@@ -40,7 +42,7 @@ void TestRowDrag::pressCopiesSelectsAndSetsPointer()
     QCOMPARE(desktop.clipboard, QStringLiteral("123-456-7890"));
     QCOMPARE(palette.selected, PaletteRow::Phone);
     QVERIFY(desktop.dragPointerSet);
-    QCOMPARE(desktop.dragPointer.size(), QSize(32, 32));
+    QCOMPARE(pointerSize, QSize(32, 32));
 }
 
 void TestRowDrag::systemDragCarriesTheRowWhereThePlatformSaysSo()

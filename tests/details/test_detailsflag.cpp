@@ -1,4 +1,4 @@
-#include "palette/paletteview.h"
+#include "core/checkstate.h"
 #include "core/detailsflag.h"
 
 #include <QTest>

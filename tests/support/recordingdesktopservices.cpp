@@ -86,8 +86,9 @@ QPointF RecordingDesktopServices::TwipsPerPixel()
 
 void RecordingDesktopServices::SetDragPointer(const QImage &icon)
 {
-    dragPointer = icon;
     dragPointerSet = true;
+    if (onDragPointer)
+        onDragPointer(icon);
     record({QStringLiteral("SetDragPointer")});
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/desktopservices.h"
 
-#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -10,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QTemporaryDir;
 
 // A DesktopServices for tests: the test sets the pointer, the screen, the
@@ -47,8 +47,8 @@ public:
     // What the program did.
     QList<Call> calls;
     QString clipboard;
-    QImage dragPointer;
     bool dragPointerSet = false;
+    std::function<void(const QImage &)> onDragPointer;  // sees each drag pointer set
     QList<std::function<void()>> timers;
     QList<std::function<bool()>> pointerTimers;
     QList<int> timerIntervals;  // of both kinds, in the order started

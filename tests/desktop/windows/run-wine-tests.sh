@@ -19,7 +19,7 @@ skip() {
 
 sources=(
     "$src/src/desktop/windows/user32layer.cpp"
-    "$src/src/desktop/windows/cp932win.cpp"
+    "$src/src/core/windows/cp932win.cpp"
     "$src/tests/desktop/windows/windows_tests.cpp"
     "$src/tests/desktop/windows/cp932_tests.cpp"
     "$src/tests/desktop/windows/user32_tests.cpp"
