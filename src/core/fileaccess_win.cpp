@@ -186,10 +186,11 @@ FileError FileReplacement::open()
         return {FileError::ReadOnlyFile, d->target, int(ERROR_ACCESS_DENIED)};
     const QString folder = QFileInfo(d->target).absolutePath();
     // In the same folder (a rename never crosses volumes), and named after
-    // the file, so it is plain what a leftover one belongs to.
+    // the file as QSaveFile names it, so it is plain what a leftover one
+    // belongs to and the sweep at start knows it (desktop/leftovers.h).
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = folder + QStringLiteral("/.") + QFileInfo(d->target).fileName() + QLatin1Char('.');
+        QString name = d->target + QLatin1Char('.');
         for (int i = 0; i < 6; ++i)
             name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
         d->handle = createNew(name);
