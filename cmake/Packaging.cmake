@@ -28,6 +28,8 @@ install(FILES ${_icons}/talvex.png DESTINATION ${_hicolor}/32x32/apps)
 install(FILES ${_icons}/talvex-48.png DESTINATION ${_hicolor}/48x48/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex-256.png DESTINATION ${_hicolor}/256x256/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex.svg DESTINATION ${_hicolor}/scalable/apps)
+# Machine-readable (DEP-5), where Debian keeps every package's copyright.
+install(FILES ${_linux}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvex)
 
 set(CPACK_PACKAGE_NAME talvex)
 set(CPACK_PACKAGE_VERSION ${TALVEX_VERSION_TEXT})

@@ -27,13 +27,29 @@ for path in ./usr/bin/talvex \
             ./usr/share/icons/hicolor/48x48/apps/talvex.png \
             ./usr/share/icons/hicolor/256x256/apps/talvex.png \
             ./usr/share/icons/hicolor/scalable/apps/talvex.svg \
-            ./usr/share/talvex/installed-copy; do
+            ./usr/share/talvex/installed-copy \
+            ./usr/share/doc/talvex/copyright; do
     grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 # Nothing from the build or the tests leaks into the package.
-if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons|talvex)(/.*)?)?)?)?$' <<<"$contents"; then
+if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons|talvex|doc)(/.*)?)?)?)?$' <<<"$contents"; then
     fail "unexpected files in the package"
 fi
 dpkg-deb -x "$deb" "$out/root"
 [[ -x "$out/root/usr/bin/talvex" ]] || fail "the program is not executable"
+
+# The copyright file: machine-readable, each stanza whole, and naming every
+# library package the program was found to run on.
+copyright="$out/root/usr/share/doc/talvex/copyright"
+[[ "$(head -1 "$copyright")" == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] \
+    || fail "the copyright file is not in the machine-readable format"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file covers not every file"
+awk -v RS= '/^Files:/ && !(/\nCopyright:/ && /\nLicense:/) { bad = 1 } END { exit bad }' "$copyright" \
+    || fail "a Files stanza lacks its Copyright or License"
+while read -r license; do
+    grep -Pzq "\nLicense: \Q$license\E\n [^\n]" "$copyright" || fail "no text for the licence $license"
+done < <(grep -oP '^License: \K\S+$' "$copyright" | sort -u)
+while read -r lib; do
+    grep -qw -- "$lib" "$copyright" || fail "the copyright file does not name $lib, which the program runs on"
+done < <(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*//; s/ //g' | grep .)
 echo "package $(basename "$deb") checked"
