@@ -18,19 +18,6 @@ namespace {
 
 constexpr QStringView Columns[] = {u"応募日", u"抽選日", u"勝敗", u"内容"};
 
-QString resultWord(QStringView field)
-{
-    const auto result = ParseResultCode(field);
-    if (!result)
-        return field.toString();
-    switch (*result) {
-    case ResultCode::Won: return QStringLiteral("勝");
-    case ResultCode::Lost: return QStringLiteral("負");
-    case ResultCode::Pending: break;
-    }
-    return QStringLiteral("まだ");
-}
-
 std::optional<ResultCode> resultOfWord(QStringView word)
 {
     if (word.isEmpty() || word == u"まだ")
@@ -259,7 +246,7 @@ QByteArray Write(const QStringList &lines)
     for (const QString &line : lines) {
         const auto fields = RecordFields(line);
         appendRow(text,
-                  {dateForSpreadsheet(fields[0]), dateForSpreadsheet(fields[1]), resultWord(fields[2]),
+                  {dateForSpreadsheet(fields[0]), dateForSpreadsheet(fields[1]), ResultWord(fields[2]),
                    fields[3].toString()});
     }
     return text.toUtf8();

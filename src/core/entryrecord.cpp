@@ -93,3 +93,26 @@ QStringView ResultField(QStringView line)
 {
     return RecordFields(line)[2];
 }
+
+QString ResultWord(QStringView field)
+{
+    const auto result = ParseResultCode(field);
+    if (!result)
+        return field.toString();
+    switch (*result) {
+    case ResultCode::Won: return QStringLiteral("勝");
+    case ResultCode::Lost: return QStringLiteral("負");
+    case ResultCode::Pending: break;
+    }
+    return QStringLiteral("まだ");
+}
+
+QString SpokenRecord(QStringView line)
+{
+    const auto fields = RecordFields(line);
+    const auto said = [](QStringView field, QStringView nothing) {
+        return field == nothing || field.isEmpty() ? QStringLiteral("なし") : field.toString().replace(u'\t', u' ');
+    };
+    return QStringLiteral("応募日 %1、抽選日 %2、勝敗 %3、内容 %4")
+        .arg(said(fields[0], u"--/--/--"), said(fields[1], u"--/--/--"), ResultWord(fields[2]), said(fields[3], u"--"));
+}

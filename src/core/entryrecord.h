@@ -19,6 +19,10 @@ QString ResultText(ResultCode result);
 // The result a field names, by exact comparison; anything else is none.
 std::optional<ResultCode> ParseResultCode(QStringView field);
 
+// A result field as a word: 勝, 負 or まだ; a text that is none of the
+// results as it is.
+QString ResultWord(QStringView field);
+
 struct EntryRecord {
     QString entryDate;
     QString drawDate;
@@ -43,6 +47,11 @@ EntryRecord SplitRecord(QStringView line);
 
 // The four fields as SplitRecord takes them apart, without copying.
 std::array<QStringView, 4> RecordFields(QStringView line);
+
+// A line as a screen reader says it, each field after its column's name:
+// "応募日 24/01/07、抽選日 24/01/30、勝敗 勝、内容 旅行券". The marks for
+// nothing entered (--/--/--, --) are said as なし, TABs as blanks.
+QString SpokenRecord(QStringView line);
 
 // The third field of a line (empty when there is none), without copying.
 QStringView ResultField(QStringView line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -18,6 +19,16 @@ inline void SetBackground(QWidget &widget, const QColor &colour, QPalette::Color
     widget.setPalette(colours);
     if (fill)
         widget.setAutoFillBackground(true);
+}
+
+// Esc closes window, as its close button does.
+inline void CloseOnEscape(QWidget &window)
+{
+    auto *close = new QAction(&window);
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, &window, &QWidget::close);
+    window.addAction(close);
 }
 
 // Tab moves through order from first to last.

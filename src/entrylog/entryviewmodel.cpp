@@ -157,6 +157,7 @@ QVariant EntryViewModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::AccessibleDescriptionRole: break;
+    case Qt::AccessibleTextRole: return index.isValid() ? SpokenRecord(lineAt(mapToSource(index).row())) : QVariant();
     default: return QSortFilterProxyModel::data(index, role);
     }
     if (!index.isValid() || !IsOverdue(lineAt(mapToSource(index).row()), m_today))

@@ -24,8 +24,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -117,6 +119,7 @@ void lList::buildControls()
 
     m_list = new EntryListView(m_surface);
     m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setAccessibleName(QStringLiteral("応募の一覧"));
     m_list->setFont(font());
     m_controls = new LogViewControls(*this, m_desktop, m_document->model(), *m_list, m_columnHeadings);
     m_view = &m_controls->view();
@@ -137,7 +140,10 @@ void lList::buildControls()
 
 void lList::setTabOrder()
 {
-    SetTabChain({m_list, m_buttons[AddButton], m_buttons[UpdateButton], m_buttons[DeleteButton]});
+    // The designed order, then the find bar's box and its menu, then round again.
+    const LogFindBar &bar = m_controls->findBar();
+    SetTabChain({m_list, m_buttons[AddButton], m_buttons[UpdateButton], m_buttons[DeleteButton], bar.searchBox(),
+                 bar.toolsButton(), m_list});
 }
 
 int lList::findBarHeight() const
@@ -395,6 +401,11 @@ void lList::RefreshTotals()
     m_lost->setText(QString::number(totals.lost));
     m_pending->setText(QString::number(totals.pending));
     m_rate->setText(QString::number(WinRate(totals.won, totals.lost)));
+    // Each value is heard with its heading: "総数 61", "勝率 57%".
+    QLabel *const values[] = {m_total, m_won, m_lost, m_rate, m_pending};
+    for (std::size_t i = 0; i < LogLayout::totalHeadings.size(); ++i)
+        values[i]->setAccessibleName(QString::fromUtf16(LogLayout::totalHeadings[i].caption) + u' ' + values[i]->text()
+                                     + (values[i] == m_rate ? QStringLiteral("%") : QString()));
     m_controls->refresh();
 }
 
@@ -462,6 +473,13 @@ void lList::StoreEntry(const QString &line, const QPersistentModelIndex &replaci
         change.removed << log().at(replacing.row());
     applyStep(change.removed.isEmpty() ? EntryLogHistory::Kind::Addition : EntryLogHistory::Kind::Update, change);
     setEditButtonsEnabled(false);
+    // The entry stored is the one chosen, in sight (and so can be changed at
+    // once), unless the search hides it.
+    if (const qsizetype stored = log().indexOf(line); stored >= 0) {
+        setListIndex(int(stored));
+        if (m_list->currentIndex().isValid())
+            m_list->scrollTo(m_list->currentIndex());
+    }
 }
 
 bool lList::eventFilter(QObject *watched, QEvent *event)

@@ -21,8 +21,12 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     m_search->setPlaceholderText(QStringLiteral("検索（Ctrl+F）"));
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumWidth(m_search->fontMetrics().averageCharWidth() * 14);
-    m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->setAccessibleName(QStringLiteral("検索"));
+    // The box's clear button is named after what it does, for screen readers and its tooltip.
+    if (auto *clear = m_search->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setText(QStringLiteral("検索語を消す"));
+        clear->setToolTip(clear->text());
+    }
     m_search->setToolTip(QStringLiteral("空白で区切った言葉をすべて含む行だけを表示します。"
                                         "日付・内容のほか、勝・負・まだ・期限切れでも探せます（Ctrl+F）"));
     connect(m_search, &QLineEdit::textChanged, this, &LogFindBar::searchChanged);
@@ -82,7 +86,7 @@ LogFindBar::LogFindBar(QWidget *parent) : QWidget(parent)
     m_tools->setText(QStringLiteral("その他(&M)"));
     m_tools->setMenu(menu);
     m_tools->setPopupMode(QToolButton::InstantPopup);
-    m_tools->setFocusPolicy(Qt::ClickFocus);
+    m_tools->setFocusPolicy(Qt::StrongFocus);
 
     layout->addWidget(m_search, 3);
     layout->addWidget(m_shown, 0);

@@ -9,14 +9,15 @@ class QToolButton;
 
 // The row over the log window's totals: the search box, the totals of the
 // lines it shows, the overdue count, and the menu of the log's tools. The
-// search box and the menu are reached by their keys (Ctrl+F and Alt+M) and
-// by the mouse, outside the window's Tab order.
+// search box and the menu are reached by their keys (Ctrl+F and Alt+M), by
+// the mouse, and by Tab after the window's designed controls.
 class LogFindBar final : public QWidget {
     Q_OBJECT
 public:
     explicit LogFindBar(QWidget *parent = nullptr);
 
     QLineEdit *searchBox() const { return m_search; }
+    QToolButton *toolsButton() const { return m_tools; }
     void setShownText(const QString &text);  // empty: hidden
     void setOverdueText(const QString &text, bool any);
 

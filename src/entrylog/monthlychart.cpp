@@ -4,6 +4,7 @@
 #include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
+#include "desktop/windowaccessible.h"
 #include "desktop/windowplace.h"
 #include "core/entrytotals.h"
 #include "entrylog/entryviewmodel.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,9 +29,15 @@ const QColor RateColour(190, 0, 0);
 MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
     : QWidget(&log, Qt::Window), m_log(log), m_desktop(desktop)
 {
+    HeardAsWindow(*this);
     setObjectName(QStringLiteral("MonthlyChart"));
     setWindowTitle(QStringLiteral("月ごとの応募と当選"));
     setWindowIcon(PaletteIcon());
+    CloseOnEscape(*this);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_close->setObjectName(QStringLiteral("Close"));
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Fonts::font(Fonts::proportionalGothic(), 9));
     setAutoFillBackground(true);
@@ -68,6 +76,14 @@ void MonthlyChart::refresh()
                           .arg(month.won);
     setAccessibleDescription(spoken.isEmpty() ? QStringLiteral("この3年間の応募はありません") : spoken.join(u'、'));
     update();
+}
+
+// The close button in the top right corner, over the plot beside the legend.
+void MonthlyChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_close->adjustSize();
+    m_close->move(width() - m_close->width() - 6, 4);
 }
 
 void MonthlyChart::changeEvent(QEvent *event)

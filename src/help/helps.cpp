@@ -4,6 +4,7 @@
 #include "core/desktopservices.h"
 #include "desktop/fonts.h"
 #include "desktop/formsetup.h"
+#include "desktop/windowaccessible.h"
 #include "help/helplayout.h"
 #include "core/helptext.h"
 
@@ -17,8 +18,10 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_desktop(desktop),
       m_twips(desktop.TwipsPerPixel())
 {
+    HeardAsWindow(*this);
     SetUpModelessForm(*this, QStringLiteral("helps"), QStringLiteral("Talvexについて"),
                       Fonts::font(Fonts::gothic(), HelpLayout::FontPoints), HelpLayout::background());
+    CloseOnEscape(*this);  // as ＯＫ does
     resize(m_twips.size(HelpLayout::ClientWidth, HelpLayout::ClientHeight));
 
     // The text is drawn on the window's colour too.

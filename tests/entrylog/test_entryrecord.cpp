@@ -28,6 +28,8 @@ class TestEntryRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void resultTexts();
+    void spokenWithColumnNames_data();
+    void spokenWithColumnNames();
     void composeAndSplit_data();
     void composeAndSplit();
     void shortLinesSplitWithoutFailing_data();
@@ -48,6 +50,30 @@ void TestEntryRecord::resultTexts()
     QCOMPARE(ResultText(ResultCode::Won), QString::fromUtf16(u"\u52DD\u3000"));
     QCOMPARE(ResultText(ResultCode::Lost), QString::fromUtf16(u"\u3000\u8CA0"));
     QCOMPARE(ResultText(ResultCode::Pending), QString::fromUtf16(u"\uFF0D\uFF0D"));
+}
+
+void TestEntryRecord::spokenWithColumnNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("won") << QStringLiteral("24/01/07\t24/01/30\t勝\u3000\t旅行券")
+                         << QStringLiteral("応募日 24/01/07、抽選日 24/01/30、勝敗 勝、内容 旅行券");
+    QTest::newRow("lost") << QStringLiteral("24/01/07\t24/01/30\t\u3000負\tテレビ")
+                          << QStringLiteral("応募日 24/01/07、抽選日 24/01/30、勝敗 負、内容 テレビ");
+    QTest::newRow("nothing entered, not yet drawn") << QStringLiteral("--/--/--\t--/--/--\t\uFF0D\uFF0D\t--")
+                                                    << QStringLiteral("応募日 なし、抽選日 なし、勝敗 まだ、内容 なし");
+    QTest::newRow("TABs in the content") << QStringLiteral("97/09/25\t97/10/31\t\uFF0D\uFF0D\tA賞\t1000円")
+                                         << QStringLiteral(
+                                                "応募日 97/09/25、抽選日 97/10/31、勝敗 まだ、内容 A賞 1000円");
+    QTest::newRow("a result that is none") << QStringLiteral("97/09/25\t97/10/31\t△\t--x")
+                                           << QStringLiteral("応募日 97/09/25、抽選日 97/10/31、勝敗 △、内容 --x");
+}
+
+void TestEntryRecord::spokenWithColumnNames()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenRecord(line), spoken);
 }
 
 void TestEntryRecord::composeAndSplit_data()

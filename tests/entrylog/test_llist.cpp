@@ -117,6 +117,8 @@ private Q_SLOTS:
     void keyboardChoiceEnablesButtonsAndEnterAdds();
     void doubleClickOpensEditor();
     void screenReadersSeeTheLinesInSight();
+    void screenReadersHearNamesAndTotals();
+    void storedEntryIsChosenAndInSight();
     void keysAndScrollingReachEveryLine_data();
     void keysAndScrollingReachEveryLine();
     void firstDisplayKeepsDesignSize();
@@ -242,9 +244,11 @@ void TestLogWindow::listHasFocusAndTabOrder()
     QCOMPARE(log.focusWidget(), list1(&log));
     for (const char *name : {"Command2", "Command3"})
         button(&log, name)->setEnabled(true);
-    QCOMPARE(tabChain(list1(&log), 5),
+    // The designed order, then the find bar's search box and その他.
+    QCOMPARE(tabChain(list1(&log), 7),
              (QList<QWidget *>{list1(&log), button(&log, "Command1"), button(&log, "Command2"),
-                               button(&log, "Command3"), list1(&log)}));
+                               button(&log, "Command3"), log.findChild<QWidget *>(QStringLiteral("SearchBox")),
+                               log.findChild<QWidget *>(QStringLiteral("ToolsButton")), list1(&log)}));
 }
 
 void TestLogWindow::loadsTheFileSorted()
@@ -402,18 +406,23 @@ void TestLogWindow::screenReadersSeeTheLinesInSight()
         }
         return read;
     };
+    // Each item is heard with the column names, the results as words.
+    QStringList heard;
+    for (int i = 0; i < 200; ++i)
+        heard << QStringLiteral("応募日 97/%1/%2、抽選日 なし、勝敗 勝、内容 懸賞")
+                     .arg(i / 28 + 1, 2, 10, QLatin1Char('0'))
+                     .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
     const QStringList first = readRows();
     QVERIFY(first.size() > 3);
     QVERIFY(first.size() < 200);
-    QCOMPARE(first, lines.mid(0, first.size()));
+    QCOMPARE(first, heard.mid(0, first.size()));
     QVERIFY(viewport.intersects(accessible->child(first.size() - 1)->rect()));
     QVERIFY(!list->viewport()->rect().intersects(list->visualRect(list->model()->index(int(first.size()), 0))));
 
     // Chosen with the keyboard, the last line is in sight, selected and focused.
     QTest::keyClick(list, Qt::Key_End);
     const QStringList last = readRows();
-    QCOMPARE(last.last(), lines.last());
-    QCOMPARE(last, lines.mid(200 - last.size()));
+    QCOMPARE(last, heard.mid(200 - last.size()));
     QAccessibleInterface *lastItem = accessible->child(accessible->childCount() - 1);
     QVERIFY(lastItem->state().selected);
     QVERIFY(lastItem->state().focused);
@@ -422,8 +431,71 @@ void TestLogWindow::screenReadersSeeTheLinesInSight()
     // A new line moves the rows: the items follow the lines, not their old places.
     log.StoreEntry(entry("96/01/01"), {});
     list->scrollToTop();
-    QCOMPARE(accessible->child(0)->text(QAccessible::Name), entry("96/01/01"));
-    QCOMPARE(accessible->child(1)->text(QAccessible::Name), lines[0]);
+    QCOMPARE(accessible->child(0)->text(QAccessible::Name),
+             QStringLiteral("応募日 96/01/01、抽選日 なし、勝敗 まだ、内容 x"));
+    QCOMPARE(accessible->child(1)->text(QAccessible::Name), heard[0]);
+}
+
+// Screen readers hear the list by its name, each total with its heading,
+// and the search box's clear button by what it does.
+void TestLogWindow::screenReadersHearNamesAndTotals()
+{
+    f->writeLog({entry("97/01/01", Won), entry("97/02/01", Lost), entry("97/03/01", Won), entry("97/04/01")});
+    lList &log = f->open();
+    QCOMPARE(QAccessible::queryAccessibleInterface(list1(&log))->text(QAccessible::Name), QStringLiteral("応募の一覧"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&log)->text(QAccessible::Name), QStringLiteral("応募データベース"));
+    const struct {
+        const char *label;
+        const char16_t *heard;
+    } totals[] = {{"Label9", u"総数 4"},
+                  {"Label10", u"勝 2"},
+                  {"Label11", u"負 1"},
+                  {"Label13", u"勝率 66%"},
+                  {"Label12", u"まだ 1"}};
+    for (const auto &total : totals)
+        QCOMPARE(QAccessible::queryAccessibleInterface(label(&log, total.label))->text(QAccessible::Name),
+                 QString::fromUtf16(total.heard));
+    log.StoreEntry(entry("97/05/01", Lost), {});
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(&log, "Label9"))->text(QAccessible::Name),
+             QStringLiteral("総数 5"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(&log, "Label13"))->text(QAccessible::Name),
+             QStringLiteral("勝率 50%"));
+
+    QLineEdit *search = log.findChild<QLineEdit *>(QStringLiteral("SearchBox"));
+    search->setText(QStringLiteral("97"));
+    QStringList buttons;
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(search);
+    for (int i = 0; i < box->childCount(); ++i)
+        if (box->child(i)->role() == QAccessible::Button || box->child(i)->role() == QAccessible::PushButton)
+            buttons << box->child(i)->text(QAccessible::Name);
+    QCOMPARE(buttons, QStringList{QStringLiteral("検索語を消す")});
+}
+
+// After 設定 the entry stored is the one chosen and in sight, for a new
+// entry as for a changed one.
+void TestLogWindow::storedEntryIsChosenAndInSight()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << entry(QStringLiteral("97/%1/01").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).toLatin1(), Won,
+                       QByteArray::number(i).constData());
+    f->writeLog(lines);
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QAbstractItemView *list = list1(&log);
+    const QString added = entry("99/12/31", Lost, "最後に入る");
+    log.StoreEntry(added, {});
+    QCOMPARE(log.List(log.ListIndex()), added);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+    QVERIFY(button(&log, "Command2")->isEnabled());
+
+    list->scrollToBottom();
+    log.setListIndex(0);
+    const QString changed = entry("97/01/01", Lost, "変えた");
+    log.StoreEntry(changed, log.lineAt(0));
+    QCOMPARE(log.ListCount(), 61);
+    QCOMPARE(log.List(log.ListIndex()), changed);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
 }
 
 void TestLogWindow::doubleClickOpensEditor()

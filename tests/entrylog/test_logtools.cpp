@@ -11,6 +11,8 @@
 #include "support/paletteicon.h"
 #include "support/readonlyfolder.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
     void chartRemembersItsSize();
+    void chartClosesByItsButtonAndEscape();
     void windowsShowThePalettesIcon();
 
 private:
@@ -313,6 +316,33 @@ void TestLogTools::windowsShowThePalettesIcon()
     f->windows->NewEntry();
     QVERIFY(f->windows->editorWindow());
     QVERIFY(ShowsPaletteIcon(*f->windows->editorWindow()));
+}
+
+// The chart closes by its 閉じる button and by Esc, and is a window named
+// by its caption to screen readers.
+void TestLogTools::chartClosesByItsButtonAndEscape()
+{
+    lList &log = f->open();
+    for (bool escape : {false, true}) {
+        QPointer<MonthlyChart> chart = new MonthlyChart(log, f->desktop);
+        chart->show();
+        chart->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(chart));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(chart.data());
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("月ごとの応募と当選"));
+        auto *close = chart->findChild<QPushButton *>(QStringLiteral("Close"));
+        QVERIFY(close);
+        QCOMPARE(close->text(), QStringLiteral("閉じる"));
+        QVERIFY(chart->rect().contains(close->geometry()));
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chart.data(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(chart.isNull() || !chart->isVisible());
+        LogFixture::destroyClosed();
+        QVERIFY(chart.isNull());
+    }
 }
 
 QTEST_MAIN(TestLogTools)

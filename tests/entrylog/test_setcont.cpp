@@ -267,8 +267,10 @@ void TestEditor::editingKeepsTheLineCount()
     QCOMPARE(listLines(log),
              (QStringList{entry("97/02/01", Lost), ComposeRecord(u"97/02/15", u"97/03/31", ResultCode::Won, u"変更"),
                           entry("97/03/01")}));
-    QVERIFY(!button(&log, "Command2")->isEnabled());
-    QVERIFY(!button(&log, "Command3")->isEnabled());
+    // The changed entry stays the chosen one, ready to be changed again.
+    QCOMPARE(log.ListIndex(), 1);
+    QVERIFY(button(&log, "Command2")->isEnabled());
+    QVERIFY(button(&log, "Command3")->isEnabled());
 }
 
 void TestEditor::cancelChangesNothing()

@@ -6,7 +6,9 @@
 #include "support/paletteicon.h"
 #include "support/recordingdesktopservices.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void focusHopsFromTextToOk();
     void textStaysUnchanged();
     void okDestroysTheWindow();
+    void escapeDoesWhatOkDoes();
+    void screenReadersHearAWindow();
     void oneWindowHoweverOftenOpened();
     void openWindowEndsWithTheMenu();
 
@@ -246,6 +250,28 @@ void TestHelpWindow::okDestroysTheWindow()
     QVERIFY(!m_menu->helpWindow());
     QCOMPARE(openHelpWindows().size(), 0);
     QCOMPARE(m_desktop->count(QStringLiteral("ShowMessage")), 0);
+}
+
+void TestHelpWindow::escapeDoesWhatOkDoes()
+{
+    helps *window = openHelp();
+    QVERIFY(window);
+    QPointer<helps> watch(window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    destroyClosedWindows();
+    QVERIFY(watch.isNull());
+    QVERIFY(!m_menu->helpWindow());
+}
+
+// A window to screen readers, named by its caption; not a filler.
+void TestHelpWindow::screenReadersHearAWindow()
+{
+    helps *window = openHelp();
+    QVERIFY(window);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Talvexについて"));
 }
 
 void TestHelpWindow::oneWindowHoweverOftenOpened()

@@ -34,6 +34,10 @@ FIELD_LABELS = ["フリガナ", "ふりがな", "氏名", "年齢", "〒", "県"
 LOG_LINES = ["97/01/10\t97/02/28\t勝\u3000\t旅行券プレゼント",
              "97/03/05\t--/--/--\t－－\tテレビ懸賞",
              "97/04/01\t97/04/30\t\u3000負\tクイズ　図書カード"]
+# The same lines as a screen reader hears them, each field after its column.
+LOG_HEARD = ["応募日 97/01/10、抽選日 97/02/28、勝敗 勝、内容 旅行券プレゼント",
+             "応募日 97/03/05、抽選日 なし、勝敗 まだ、内容 テレビ懸賞",
+             "応募日 97/04/01、抽選日 97/04/30、勝敗 負、内容 クイズ　図書カード"]
 
 
 def settle():
@@ -199,7 +203,24 @@ class ScaledDesktop:
         log = wait_until(lambda: window_named(self.tree(), "応募データベース"), what="the log window on the bus")
         lists = all_of(log, "list")
         self.assertEqual(len(lists), 1)
-        self.assertEqual([item["name"] for item in all_of(lists[0], "list item")], LOG_LINES)
+        self.assertEqual(lists[0]["name"], "応募の一覧")
+        self.assertEqual([item["name"] for item in all_of(lists[0], "list item")], LOG_HEARD)
+        # Each total with its heading; the search box's clear button by what it does.
+        labels = [label["name"] for label in all_of(log, "label")]
+        for total in ["総数 3", "勝 1", "負 1", "勝率 50%", "まだ 1"]:
+            self.assertIn(total, labels)
+        self.assertIn("検索語を消す", [b["name"] for b in all_of(log, "push button")])
+
+    def test_help_window_is_a_named_frame(self):
+        self.press("Talvex", "menu item", "ヘルプ(H)")
+        self.window("Talvexについて")
+        try:
+            frames = [w for w in self.tree()["children"] if w["name"] == "Talvexについて"]
+            self.assertEqual([w["role"] for w in frames], ["frame"])
+        finally:
+            self.press("Talvexについて", "push button", "ＯＫ")
+            wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "Talvexについて") is None,
+                       what="the help window to close")
 
 
 class CentredWithAWindowManager(unittest.TestCase):
