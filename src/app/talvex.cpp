@@ -232,9 +232,10 @@ void TALVEX::resizeEvent(QResizeEvent *event)
 
 void TALVEX::closeEvent(QCloseEvent *event)
 {
-    // The close cannot be cancelled.
-    event->accept();
+    // Only a failed save, whose message lets the user go back, keeps it open.
+    m_closeRefused = false;
     Q_EMIT closing();
+    event->setAccepted(!m_closeRefused);
 }
 
 void TALVEX::focusInEvent(QFocusEvent *event)

@@ -51,10 +51,15 @@ public:
 
     const TwipsScale &twips() const { return m_twips; }
 
+    // Called from a closing() handler: the palette stays open and the
+    // program runs on (the user chose 戻る after a failed save).
+    void refuseClose() { m_closeRefused = true; }
+
 Q_SIGNALS:
     // Start-up step 2: the details dialog is created and the details loaded.
     void detailsStartUp();
-    // The palette is closing, by its close box or the menu: save, then end.
+    // The palette is closing, by its close box or the menu: save, then end,
+    // unless the handler refuses the close.
     void closing();
     void detailsDialogRequested();
     void entryLogRequested();
@@ -107,4 +112,5 @@ private:
     QImage m_dragIcon;
     QMargins m_placedFrame;
     bool m_loaded = false;
+    bool m_closeRefused = false;
 };

@@ -1,12 +1,19 @@
 #include "app/talvexprogram.h"
 
 #include "app/addressline.h"
+#include "core/desktopservices.h"
 #include "details/detailsbackup.h"
 #include "details/detailsfile.h"
 #include "details/talve2.h"
+#include "core/entrylogmessages.h"
 #include "entrylog/entrylogwindows.h"
+#include "entrylog/llist.h"
 #include "help/helpmenu.h"
 #include "app/talvex.h"
+
+#include <QDir>
+
+#include <cstdio>
 
 TalvexProgram::TalvexProgram(DesktopServices &desktop, QObject *parent) : QObject(parent), m_desktop(desktop) {}
 
@@ -50,8 +57,10 @@ TALVE2 &TalvexProgram::detailsDialog()
 // while the details dialog blocks the palette.
 void TalvexProgram::quit()
 {
-    if (m_palette)
-        onClosing();
+    if (!m_palette || m_ended)
+        return;
+    saveForExit(Answerer::Nobody);
+    end();
 }
 
 void TalvexProgram::raisePalette()
@@ -64,10 +73,62 @@ void TalvexProgram::raisePalette()
     m_palette->activateWindow();
 }
 
+QStringList TalvexProgram::saveEverything()
+{
+    QStringList failures;
+    const QString details = SaveDetailsAtExit(m_details, *m_palette, m_desktop);
+    if (!details.isEmpty())
+        failures << details;
+    if (lList *log = m_entryLog ? m_entryLog->logWindow() : nullptr) {
+        const LogTransfer saved = log->document().saveNow();
+        if (saved.status == LogTransfer::Failed)
+            failures << EntryLogMessages::saveFailed(QDir::toNativeSeparators(log->document().path()), saved.error);
+    }
+    return failures;
+}
+
+namespace {
+
+void sayUnsaved(const QStringList &failures)
+{
+    const QString text = QStringLiteral("talvex: 保存できなかったものがあります。ファイルは前のままです。\n")
+        + failures.join(u"\n") + u'\n';
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+}  // namespace
+
+bool TalvexProgram::saveForExit(Answerer answerer)
+{
+    if (m_asking)
+        return false;  // the message up answers for this exit
+    for (;;) {
+        const QStringList failures = saveEverything();
+        if (failures.isEmpty())
+            return true;
+        if (answerer == Answerer::Nobody) {
+            sayUnsaved(failures);
+            return true;
+        }
+        const QString question = failures.join(u"\n\n")
+            + QStringLiteral("\n\n再試行でもう一度保存します。保存せずに終了すると、保存できなかった変更はなくなります"
+                             "（ファイルは前のまま残ります）。戻るでは終了せずに続けます。");
+        m_asking = true;
+        const int answer = m_desktop.ShowMessage(question, MessageStyle::RetryQuitStay | MessageStyle::Exclamation);
+        m_asking = false;
+        if (m_ended)
+            return true;  // a signal ended the program meanwhile
+        if (answer == MessageButton::QuitUnsaved)
+            return true;
+        if (answer != MessageButton::Retry)
+            return false;  // 戻る, or the box closed: nothing is lost by staying
+    }
+}
+
 void TalvexProgram::saveDetails()
 {
     // A failed save is reported here, while the program still runs.
-    SaveDetailsAtExit(m_details, *m_palette, m_desktop);
+    TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop);
 }
 
 void TalvexProgram::restoreDetails()
@@ -86,21 +147,27 @@ void TalvexProgram::saveAll()
 {
     if (!m_palette || m_ended)
         return;
-    saveDetails();
-    if (m_entryLog)
-        m_entryLog->SavePending();
+    const QStringList failures = saveEverything();
+    if (!failures.isEmpty())
+        sayUnsaved(failures);
 }
 
 void TalvexProgram::onClosing()
 {
     if (m_ended)
         return;
+    if (!saveForExit(Answerer::User)) {
+        m_palette->refuseClose();
+        return;
+    }
+    end();
+}
+
+void TalvexProgram::end()
+{
+    if (m_ended)
+        return;
     m_ended = true;
-    saveDetails();
-    // What a failed save left in the open log window is saved before the
-    // program ends.
-    if (m_entryLog)
-        m_entryLog->SaveBeforeExit();
     // Every other window ends with the program, without its own close handling.
     Q_EMIT finished();
 }

@@ -59,6 +59,8 @@ private:
 namespace MessageStyle {
 constexpr int Ok = 0;
 constexpr int OkCancel = 1;
+// A save at exit failed: 再試行 (the default), 保存せずに終了, 戻る.
+constexpr int RetryQuitStay = 2;
 constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
@@ -69,6 +71,9 @@ constexpr int Information = 64;
 namespace MessageButton {
 constexpr int Ok = 1;
 constexpr int Cancel = 2;
+constexpr int QuitUnsaved = 3;  // 保存せずに終了
+constexpr int Retry = 4;        // 再試行
+constexpr int Stay = 5;         // 戻る: the program runs on
 }  // namespace MessageButton
 
 // The seam between the program's logic and the window system. Everything is
@@ -99,7 +104,7 @@ public:
     virtual void SetDragPointer(const QImage &icon) = 0;
     virtual void RestorePointer() = 0;
 
-    // A modal message box captioned "Talvex"; returns MessageButton::Ok or ::Cancel.
+    // A modal message box captioned "Talvex"; returns the MessageButton pressed.
     virtual int ShowMessage(const QString &text, int style) = 0;
 
     // Runs callback every intervalMs on the UI thread, also while a modal

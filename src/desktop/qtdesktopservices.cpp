@@ -117,6 +117,17 @@ int QtDesktopServices::ShowMessage(const QString &text, int style)
     case MessageStyle::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+    if ((style & 0x7) == MessageStyle::RetryQuitStay) {
+        QPushButton *retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
+        QPushButton *quit = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+        QPushButton *stay = box.addButton(QStringLiteral("戻る"), QMessageBox::RejectRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(stay);  // Esc or the close box loses nothing
+        box.exec();
+        return box.clickedButton() == retry ? MessageButton::Retry
+            : box.clickedButton() == quit   ? MessageButton::QuitUnsaved
+                                            : MessageButton::Stay;
+    }
     if ((style & 0x7) == MessageStyle::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);

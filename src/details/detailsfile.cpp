@@ -35,7 +35,8 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
     return DetailsFile::takeLines(contents.lines, details) == DetailsFile::LineCount;
 }
 
-bool save(const QString &path, PersonalDetails &details, DesktopServices &desktop)
+// A failure is shown, or, given failure, kept there for the caller to tell.
+bool save(const QString &path, PersonalDetails &details, DesktopServices &desktop, QString *failure = nullptr)
 {
     // JIS forms typed but never Set (a save at exit with the dialog open)
     // are stored as their code page 932 character, as Set stores them.
@@ -64,8 +65,11 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
         }
         reason = saved.error;
     }
-    desktop.ShowMessage(QStringLiteral("個人情報を保存できませんでした。\n保存先：%1\n%2").arg(where(path), reason),
-                        MessageStyle::Ok | MessageStyle::Exclamation);
+    const QString message = QStringLiteral("個人情報を保存できませんでした。\n保存先：%1\n%2").arg(where(path), reason);
+    if (failure)
+        *failure = message;
+    else
+        desktop.ShowMessage(message, MessageStyle::Ok | MessageStyle::Exclamation);
     return false;
 }
 
@@ -107,17 +111,28 @@ void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServi
     TransferDetails(DetailsFile::Load, details, palette, desktop);
 }
 
-bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
+namespace {
+
+bool transfer(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop, QString *failure)
 {
     const QString path = DetailsFile::path(desktop);
-    const bool done = mode == DetailsFile::Load ? load(path, details, desktop) : save(path, details, desktop);
+    const bool done = mode == DetailsFile::Load ? load(path, details, desktop) : save(path, details, desktop, failure);
     if (done)
         ShowFieldsOnPalette(details, palette);
     palette.selectRow(PaletteRow::Name);
     return done;
 }
 
-void SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
+}  // namespace
+
+bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {
-    TransferDetails(DetailsFile::Save, details, palette, desktop);
+    return transfer(mode, details, palette, desktop, nullptr);
+}
+
+QString SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
+{
+    QString failure;
+    transfer(DetailsFile::Save, details, palette, desktop, &failure);
+    return failure;
 }

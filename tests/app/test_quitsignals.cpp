@@ -1,5 +1,6 @@
 #include "app/talvexmain.h"
 #include "support/filebytes.h"
+#include "support/programdriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,32 +26,12 @@ namespace {
 
 constexpr char DriveChild[] = "TALVEX_DRIVE_CHILD";
 
-QWidget *topLevel(const char *name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String(name) && window->isVisible())
-            return window;
-    return nullptr;
-}
-
-template<class Control> Control *child(QWidget *window, const char *name, int index = 0)
-{
-    return window->findChildren<Control *>(QString::fromLatin1(name)).value(index);
-}
-
 // An entry added through the log window and its editor, and a telephone
 // number typed into the details dialog, which stays open without Set.
 void driveTheWindows(QWidget *palette)
 {
-    palette->findChild<QAction *>(QStringLiteral("dbset"))->trigger();
-    child<QPushButton>(topLevel("lList"), "Command1")->click();
-    QWidget *editor = topLevel("Setcont");
-    child<QLineEdit>(editor, "Text1")->setText(QStringLiteral("97/09/25"));
-    child<QPlainTextEdit>(editor, "Text3")->setPlainText(QStringLiteral("signal entry"));
-    child<QPushButton>(editor, "Command2")->click();
-
-    palette->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
-    child<QLineEdit>(topLevel("TALVE2"), "Text1", 9)->setText(QStringLiteral("03-1234-5678"));
+    addEntryThroughTheEditor(palette, QStringLiteral("signal entry"));
+    typeTelephoneWithoutSet(palette);
 
     fputs("ready\n", stdout);
     fflush(stdout);

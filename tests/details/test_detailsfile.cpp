@@ -502,19 +502,22 @@ void TestDetailsFile::fileThatCannotBeReadIsKeptAtExit()
     QCOMPARE(s.palette.selected, int(PaletteRow::Name));
     s.desktop.clearCalls();
 
-    SaveDetailsAtExit(s.details, s.palette, s.desktop);
+    const QString failure = SaveDetailsAtExit(s.details, s.palette, s.desktop);
     messages = s.desktop.callsOf("ShowMessage");
-    QCOMPARE(messages.size(), 1);
     const QStringList setAside
         = QDir(QFileInfo(s.file()).path()).entryList({QStringLiteral("talvex.dat.unreadable-*")});
     if (noFile) {
-        // Never written over, and never waited on.
+        // Never written over, and never waited on; the exit tells why.
         QCOMPARE(QFileInfo(s.file()).isDir(), damage == u"folder");
         QVERIFY(QFileInfo(s.file()).exists());
         QVERIFY(setAside.isEmpty());
-        QVERIFY2(messages[0].text.contains(u"普通のファイルではありません"), qPrintable(messages[0].text));
+        QVERIFY(messages.isEmpty());
+        QVERIFY2(failure.contains(u"普通のファイルではありません"), qPrintable(failure));
+        QVERIFY2(failure.contains(QDir::toNativeSeparators(s.file())), qPrintable(failure));
         return;
     }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(messages.size(), 1);
     QCOMPARE(setAside.size(), 1);
     const QString keptAs = QFileInfo(s.file()).dir().filePath(setAside[0]);
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(keptAs)), qPrintable(messages[0].text));

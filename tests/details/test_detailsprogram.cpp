@@ -149,9 +149,12 @@ void TestDetailsProgram::exitSaveFailureIsShownBeforeTheProgramEnds()
     int messagesAtFinish = -1;
     connect(m_program.get(), &TalvexProgram::finished, this,
             [&] { messagesAtFinish = m_desktop->count("ShowMessage"); });
+    m_desktop->messageAnswers = {MessageButton::QuitUnsaved};
     m_program->palette()->close();
     QCOMPARE(messagesAtFinish, 1);
-    QVERIFY(m_desktop->callsOf("ShowMessage").first().text.contains(QDir::toNativeSeparators(path)));
+    const auto message = m_desktop->callsOf("ShowMessage").first();
+    QVERIFY(message.text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(message.number & 0x7, MessageStyle::RetryQuitStay);
 }
 
 void TestDetailsProgram::exitAfterSetWritesWhatSetWrote()
