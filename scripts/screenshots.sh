@@ -60,6 +60,20 @@ mkdir -p "$docs"
 palette="$(find_window Talvex)" || { cat "$work/talvex.log" >&2; echo "error: the palette did not appear" >&2; exit 1; }
 shoot "$palette" palette.png
 
+# The phone row's own menu, opened from the keyboard (Shift+F10) on the row a
+# click gave the focus to: row 8 lies 3360 twips down the client area, under
+# the 20-pixel menu bar. The menu pops up beside the palette, so the shot is
+# the screen's right half.
+timeout 10 xdotool windowactivate --sync "$palette" || true
+xdotool mousemove --window "$palette" 40 253 click 1
+sleep 0.3
+xdotool key shift+F10
+sleep 0.7
+import -window root -crop 560x600+464+0 "$docs/rowmenu.png"
+echo "saved docs/rowmenu.png"
+xdotool key Escape
+sleep 0.3
+
 # 内容変更... : the modal details dialog; Escape leaves it unchanged.
 palette_menu "$palette" f Return
 if dialog="$(find_window 内容変更)"; then

@@ -39,6 +39,7 @@ RowMenu::RowMenu(const QString &text, const QString &detail, bool armed, bool ch
         connect(copy, &QAction::triggered, this, [f = actions.copy, form = choice.form] { f(form); });
     }
 
+    addSeparator();
     QMenu *next = addMenu(QStringLiteral("次のドラッグで書き込む形(&D)"));
     next->setObjectName(QStringLiteral("armMenu"));
     next->setAccessibleName(QStringLiteral("次のドラッグで書き込む形"));

@@ -22,6 +22,12 @@ public:
     virtual bool pointerPosition(ScreenPoint *point) = 0;
     virtual WindowHandle windowAt(ScreenPoint point) = 0;
     virtual void setWindowText(const WindowHandle &window, const QString &text) = 0;
+    // What the field at window says about itself; nothing where not told.
+    virtual FieldDescription fieldDescription(const WindowHandle &window)
+    {
+        (void)window;
+        return {};
+    }
     virtual void raiseWithoutActivating(QWidget *window) = 0;
     // Calls moved on the UI thread whenever the pointer moves anywhere on the
     // screen, from now until the end. False where moves cannot be told.

@@ -58,6 +58,11 @@ void QtDesktopServices::SetForeignWindowText(const WindowHandle &window, const Q
     m_platform->setWindowText(window, text);
 }
 
+FieldDescription QtDesktopServices::ForeignFieldDescription(const WindowHandle &window)
+{
+    return m_platform->fieldDescription(window);
+}
+
 void QtDesktopServices::RaiseWithoutActivating(QWidget *window)
 {
     m_platform->raiseWithoutActivating(window);

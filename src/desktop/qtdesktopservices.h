@@ -20,6 +20,7 @@ public:
     ScreenPoint GetPointerPosition() override;
     WindowHandle WindowAtPoint(ScreenPoint point) override;
     void SetForeignWindowText(const WindowHandle &window, const QString &text) override;
+    FieldDescription ForeignFieldDescription(const WindowHandle &window) override;
     void RaiseWithoutActivating(QWidget *window) override;
     bool SystemDragCarriesDrop() override;
     QSizeF ScreenSizeTwips() override;

@@ -29,9 +29,11 @@ const QString NullPath = QStringLiteral("/org/a11y/atspi/null");
 const QString AccessibleIface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString ComponentIface = QStringLiteral("org.a11y.atspi.Component");
 const QString EditableTextIface = QStringLiteral("org.a11y.atspi.EditableText");
+const QString PropertiesIface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 constexpr uint CoordTypeScreen = 0;
 constexpr uint StateEditable = 7;
+constexpr uint RelationLabelledBy = 2;
 constexpr int MaxDepth = 32;
 
 QDBusMessage methodCall(const AtSpiObject &object, const QString &interface, const QString &method,
@@ -103,6 +105,42 @@ QList<uint> uintListReply(const QDBusMessage &m)
         values = first.value<QList<uint>>();
     }
     return values;
+}
+
+QMap<QString, QString> stringMapReply(const QDBusMessage &m)
+{
+    QMap<QString, QString> map;
+    if (!isReply(m))
+        return map;
+    const QVariant first = m.arguments().constFirst();
+    if (first.canConvert<QDBusArgument>())
+        first.value<QDBusArgument>() >> map;
+    return map;
+}
+
+// The targets of the relations of one type, from GetRelationSet's a(ua(so)).
+QList<AtSpiObject> relationTargets(const QDBusMessage &m, uint type)
+{
+    QList<AtSpiObject> targets;
+    if (!isReply(m) || !m.arguments().constFirst().canConvert<QDBusArgument>())
+        return targets;
+    const QDBusArgument argument = m.arguments().constFirst().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        uint relation = 0;
+        argument.beginStructure();
+        argument >> relation;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            const AtSpiObject target = objectFrom(argument);
+            if (relation == type)
+                targets << target;
+        }
+        argument.endArray();
+        argument.endStructure();
+    }
+    argument.endArray();
+    return targets;
 }
 
 int rectDistance(const QRect &a, const QRect &b)
@@ -344,4 +382,38 @@ bool AtSpiClient::setTextContents(const AtSpiObject &object, const QString &text
     const QDBusMessage r
         = call(methodCall(object, EditableTextIface, QStringLiteral("SetTextContents"), {text}), deadline);
     return isReply(r) && r.arguments().constFirst().toBool();
+}
+
+QString AtSpiClient::stringProperty(const AtSpiObject &object, const QString &name,
+                                    const QDeadlineTimer &deadline) const
+{
+    const QDBusMessage r
+        = call(methodCall(object, PropertiesIface, QStringLiteral("Get"), {AccessibleIface, name}), deadline);
+    return isReply(r) ? r.arguments().constFirst().value<QDBusVariant>().variant().toString() : QString();
+}
+
+FieldDescription AtSpiClient::describe(const AtSpiObject &object)
+{
+    FieldDescription field;
+    const QDeadlineTimer deadline(LookupBudgetMs);
+    if (object.isNull() || !connected(deadline))
+        return field;
+    field.name = stringProperty(object, QStringLiteral("Name"), deadline);
+    if (field.name.isEmpty()) {
+        QStringList labels;
+        const QDBusMessage relations
+            = call(methodCall(object, AccessibleIface, QStringLiteral("GetRelationSet")), deadline);
+        for (const AtSpiObject &label : relationTargets(relations, RelationLabelledBy))
+            labels << stringProperty(label, QStringLiteral("Name"), deadline);
+        field.name = labels.join(u' ');
+    }
+    field.description = stringProperty(object, QStringLiteral("Description"), deadline);
+    const QMap<QString, QString> attributes
+        = stringMapReply(call(methodCall(object, AccessibleIface, QStringLiteral("GetAttributes")), deadline));
+    field.placeholder
+        = attributes.value(QStringLiteral("placeholder-text"), attributes.value(QStringLiteral("placeholder")));
+    bool known = false;
+    const int maxLength = attributes.value(QStringLiteral("maxlength")).toInt(&known);
+    field.maxLength = known && maxLength > 0 ? maxLength : -1;
+    return field;
 }

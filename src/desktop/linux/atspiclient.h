@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/desktopservices.h"
+#include "core/fieldform.h"
 
 #include <QHash>
 #include <QRect>
@@ -47,6 +48,11 @@ public:
     AtSpiHit accessibleAt(std::int64_t pid, ScreenPoint point, const QRect &window);
     // Replaces the object's whole text; true when it said it did.
     bool setTextContents(const AtSpiObject &object, const QString &text);
+    // What the object says about itself: its name, or else the names of the
+    // labels it is labelled by (GTK's entries); its description; the
+    // placeholder and maximum length among its attributes (GTK's
+    // placeholder-text, Chromium's placeholder and maxlength).
+    FieldDescription describe(const AtSpiObject &object);
 
     // Longest wait for one call, and for the whole of one look-up.
     static constexpr int CallTimeoutMs = 250;
@@ -56,6 +62,7 @@ private:
     bool connected(const QDeadlineTimer &deadline);
     QString busAddress(const QDeadlineTimer &deadline) const;
     QDBusMessage call(const QDBusMessage &message, const QDeadlineTimer &deadline) const;
+    QString stringProperty(const AtSpiObject &object, const QString &name, const QDeadlineTimer &deadline) const;
     QList<AtSpiObject> applicationsOf(std::int64_t pid, const QDeadlineTimer &deadline);
 
     std::function<QString()> m_addressFromDisplay;

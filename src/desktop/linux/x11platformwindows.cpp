@@ -91,6 +91,16 @@ void X11PlatformWindows::setWindowText(const WindowHandle &window, const QString
     }
 }
 
+FieldDescription X11PlatformWindows::fieldDescription(const WindowHandle &window)
+{
+    // Only what the bus found there can be asked; our own widgets are not
+    // asked over the bus (see windowAt).
+    const X11Target *target = window.target<X11Target>();
+    if (!target || !target->hit.answered)
+        return {};
+    return m_atspi.describe(target->hit.object);
+}
+
 void X11PlatformWindows::setOwnWindowText(const X11Target &target, const QString &text)
 {
     // Qt finds its widgets by device-independent pixels.

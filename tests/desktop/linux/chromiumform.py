@@ -13,7 +13,7 @@ FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "for
 class ChromiumForm:
     """One Chromium window (app mode, fresh profile) showing the form page."""
 
-    def __init__(self, session, x, y, width=480, height=260, accessibility=False):
+    def __init__(self, session, x, y, width=480, height=260, accessibility=False, page=FORM):
         self.profile = tempfile.mkdtemp(prefix="talvex-chromium-")
         to_chromium_r, self._to_chromium = os.pipe()
         self._from_chromium, from_chromium_w = os.pipe()
@@ -24,8 +24,11 @@ class ChromiumForm:
             "--user-data-dir=" + self.profile,
             "--remote-debugging-pipe",
             "--window-position=%d,%d" % (x, y), "--window-size=%d,%d" % (width, height),
-            "--app=file://" + FORM,
+            "--app=file://" + page,
         ]
+        if accessibility:
+            # The page's fields on the accessibility bus from the start.
+            args.append("--force-renderer-accessibility")
         if os.geteuid() == 0:
             args.append("--no-sandbox")
         env = dict(session.env)
@@ -114,6 +117,13 @@ class ChromiumForm:
             "(() => { const r = document.getElementById(%s).getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height, window.innerWidth, window.innerHeight]; })()"
             % json.dumps(field))
+
+    def field_centre(self, window, field="phone"):
+        """The field's centre on the screen, in the window's rectangle (x, y, w, h)."""
+        left, top, width, height, inner_width, inner_height = self.field_rect_in_page(field)
+        x, y, w, h = window
+        # The page fills the window's bottom right; Chromium draws its own frame above it.
+        return (x + w - inner_width + round(left + width / 2), y + h - inner_height + round(top + height / 2))
 
     def close(self):
         try:

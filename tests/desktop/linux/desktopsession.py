@@ -290,3 +290,31 @@ class DesktopSession:
 
     def click(self, point):
         self.xdotool("mousemove", point[0], point[1], "click", 1)
+
+
+class ProgramsOnADesktop:
+    """Class set-up for tests of programs on a desktop of their own: the
+    session, then start_programs(); everything kept is closed at the end,
+    newest first, also when the set-up fails half way."""
+    window_manager = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession(window_manager=cls.window_manager)
+        cls.programs = []
+        try:
+            cls.start_programs()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def keep(cls, program):
+        cls.programs.append(program)
+        return program
+
+    @classmethod
+    def tearDownClass(cls):
+        for program in reversed(cls.programs):
+            program.close()
+        cls.session.stop()

@@ -15,15 +15,13 @@ SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 LAYOUT = os.path.join(SOURCE, "src", "palette", "palettelayout.h")
 
 
-class FieldProgram:
-    """A program with one field, answering the line protocol of fixtures/."""
+class LineProgram:
+    """A program the tests talk to one line at a time over its stdin and stdout."""
 
     def __init__(self, session, args, env=None):
         self.session = session
         self.process = session.spawn_program(args, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                              stderr=subprocess.DEVNULL)
-        self.field = self._ready(self._line(timeout=30))
-        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), what="the program's window")
 
     def _line(self, timeout=10):
         ready, _, _ = select.select([self.process.stdout], [], [], timeout)
@@ -31,17 +29,35 @@ class FieldProgram:
             raise AssertionError("%s did not answer" % self.process.args[0])
         return self.process.stdout.readline().decode().strip()
 
+    def ask(self, command, timeout=10):
+        self.process.stdin.write((command + "\n").encode())
+        self.process.stdin.flush()
+        return self._line(timeout)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class FieldProgram(LineProgram):
+    """A program with one field, answering the line protocol of fixtures/."""
+
+    def __init__(self, session, args, env=None):
+        super().__init__(session, args, env)
+        self.field = self._ready(self._line(timeout=30))
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), what="the program's window")
+
     @staticmethod
     def _ready(line):
         words = line.split()
         if len(words) != 5 or words[0] != "ready":
             raise AssertionError("unexpected start-up line: %r" % line)
         return tuple(int(w) for w in words[1:])
-
-    def ask(self, command, timeout=10):
-        self.process.stdin.write((command + "\n").encode())
-        self.process.stdin.flush()
-        return self._line(timeout)
 
     def text(self):
         line = self.ask("get")
@@ -61,15 +77,6 @@ class FieldProgram:
     def centre(self):
         x, y, w, h = self.field
         return (x + w // 2, y + h // 2)
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.stdin.close()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
 
 
 def gtk_entry(session, **options):
@@ -106,15 +113,49 @@ def read_layout():
     return client_width, client_height, row_height, rows, parts
 
 
+class FormProgram(LineProgram):
+    """A program with several named fields (fixtures/gtkform.py's protocol)."""
+
+    def __init__(self, session, args):
+        super().__init__(session, args)
+        line = self._line(timeout=30)
+        if line != "ready":
+            raise AssertionError("unexpected start-up line: %r" % line)
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), what="the form's window")
+
+    def text(self, field):
+        line = self.ask("get " + field)
+        assert line.startswith("text "), line
+        return json.loads(line[5:])
+
+    def set_text(self, field, text):
+        assert self.ask("set %s %s" % (field, json.dumps(text))) == "ok"
+
+    def centre(self, field):
+        words = self.ask("where " + field).split()
+        assert words[0] == "at", words
+        x, y, w, h = (int(v) for v in words[1:])
+        return (x + w // 2, y + h // 2)
+
+
+def gtk_form(session):
+    return FormProgram(session, ["/usr/bin/python3", os.path.join(HERE, "fixtures", "gtkform.py")])
+
+
 class Palette:
     """The real palette binary on the session's display."""
 
-    def __init__(self, session, env_extra=None, cwd=None):
+    def __init__(self, session, env_extra=None, cwd=None, details=None):
         self.session = session
         env = dict(session.env)
         env.update(env_extra or {})
-        # Its own data folder: the palette shows its built-in details.
+        # Its own data folder: the palette shows its built-in details, or
+        # the 19 texts of details with the hot corners' defaults.
         self.data_dir = tempfile.mkdtemp(prefix="talvex-data-", dir=session.home)
+        if details:
+            assert len(details) == 19
+            with open(os.path.join(self.data_dir, "talvex.dat"), "wb") as f:
+                f.write("".join(line + "\r\n" for line in list(details) + ["0", "0", "1", "0"]).encode("cp932"))
         self.process = session.spawn_program([os.environ["TALVEX_BINARY"], "--data-dir", self.data_dir],
                                              env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=sys.stderr)
         self.window = wait_until(lambda: session.window_of_pid(self.process.pid, "Talvex"),

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from chromiumform import ChromiumForm  # noqa: E402
-from desktopsession import DesktopSession, SCREEN, wait_for_value, wait_until  # noqa: E402
+from desktopsession import DesktopSession, ProgramsOnADesktop, SCREEN, wait_for_value, wait_until  # noqa: E402
 from programs import Palette, gtk_entry, qt_line_edit  # noqa: E402
 
 NAME, ADDRESS, PHONE, EMAIL = 2, 7, 8, 10
@@ -25,40 +25,18 @@ def settle():
     time.sleep(0.3)
 
 
-class DropScenarios:
-    window_manager = False
-
+class DropScenarios(ProgramsOnADesktop):
     @classmethod
-    def setUpClass(cls):
-        cls.session = DesktopSession(window_manager=cls.window_manager)
-        cls.programs = []
-        try:
-            cls.palette = cls._keep(Palette(cls.session))
-            cls.gtk = cls._keep(gtk_entry(cls.session, title="gtk", text="old", x=40, y=40))
-            cls.qt = cls._keep(qt_line_edit(cls.session, "qt", "old", 40, 220))
-            cls.chromium = cls._keep(ChromiumForm(cls.session, 40, 400))
-            cls.chromium_window = wait_until(lambda: cls.session.window_of_pid(cls.chromium.process.pid),
-                                             what="chromium's window")
-        except BaseException:
-            cls.tearDownClass()
-            raise
-
-    @classmethod
-    def _keep(cls, program):
-        cls.programs.append(program)
-        return program
-
-    @classmethod
-    def tearDownClass(cls):
-        for program in reversed(cls.programs):
-            program.close()
-        cls.session.stop()
+    def start_programs(cls):
+        cls.palette = cls.keep(Palette(cls.session))
+        cls.gtk = cls.keep(gtk_entry(cls.session, title="gtk", text="old", x=40, y=40))
+        cls.qt = cls.keep(qt_line_edit(cls.session, "qt", "old", 40, 220))
+        cls.chromium = cls.keep(ChromiumForm(cls.session, 40, 400))
+        cls.chromium_window = wait_until(lambda: cls.session.window_of_pid(cls.chromium.process.pid),
+                                         what="chromium's window")
 
     def chromium_field_centre(self, field):
-        left, top, width, height, inner_width, inner_height = self.chromium.field_rect_in_page(field)
-        x, y, w, h = self.session.rect(self.chromium_window)
-        # The page fills the window's bottom right; Chromium draws its own frame above it.
-        return (x + w - inner_width + round(left + width / 2), y + h - inner_height + round(top + height / 2))
+        return self.chromium.field_centre(self.session.rect(self.chromium_window), field)
 
     def drop(self, row, point):
         self.session.drag(self.palette.row_point(row), point)
