@@ -8,14 +8,19 @@
 // (which saves) and the memory the open window holds, against bare C++ doing
 // the same work.
 //
-//   bench_entrylog [--runs N] [sizes...]     (default: 5 runs; 1000 10000 100000 1000000)
+// Last, a CSV file of the same entries read for the import's preview, against
+// a plain CSV read of it, and added to a log.
+//
+//   bench_entrylog [--runs N] [--only import] [sizes...]     (default: 5 runs; 1000 10000 100000 1000000)
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise
 // (under xvfb-run, QT_QPA_PLATFORM=xcb times real X windows).
 
 #include "core/codepage932.h"
+#include "core/csvfile.h"
 #include "core/desktopservices.h"
 #include "core/entrylogfile.h"
+#include "entrylog/entrylogdocument.h"
 #include "entrylog/entrylogwindows.h"
 #include "core/entryrecord.h"
 #include "desktop/fonts.h"
@@ -435,6 +440,94 @@ Figures measure(BenchDesktop &desktop, int count)
     return figures;
 }
 
+// The floor of reading a CSV file: its bytes, UTF-8 decoded and split into
+// fields by RFC 4180, every field a string of its own, nothing checked.
+qsizetype plainCsvRead(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromUtf8(file.readAll());
+    QList<QStringList> rows;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                field += QStringView(text).sliced(from, i - from);
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    from = ++i;
+                } else {
+                    quoted = false;
+                    from = i + 1;
+                }
+            }
+        } else if (c == u'"') {
+            quoted = true;
+            from = i + 1;
+        } else if (c == u',' || c == u'\n') {
+            field += QStringView(text).sliced(from, i - from);
+            if (field.endsWith(u'\r'))
+                field.chop(1);
+            fields << std::exchange(field, QString());
+            from = i + 1;
+            if (c == u'\n')
+                rows << std::exchange(fields, QStringList());
+        }
+    }
+    return rows.size();
+}
+
+struct ImportFigures {
+    double plainMs = 0, previewMs = 0, addMs = 0;
+    qsizetype rows = 0;
+};
+
+// A CSV file of count entries, as the log writes it, read for the preview
+// and added to an empty log, against the plain read of the same file.
+ImportFigures measureImport(int count)
+{
+    ImportFigures figures;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("entries.csv"));
+    {
+        QFile file(csv);
+        if (!file.open(QIODevice::WriteOnly) || file.write(EntryCsv::Write(generateLog(count))) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(csv));
+            std::exit(1);
+        }
+    }
+    std::vector<double> plain, preview;
+    EntryCsv::ReadResult read;
+    for (int rep = 0; rep < 3; ++rep) {
+        QElapsedTimer timer;
+        timer.start();
+        figures.rows = plainCsvRead(csv) - 1;  // the header is no entry
+        plain.push_back(msSince(timer));
+        timer.restart();
+        read = CsvFile::Import(csv);
+        const EntryCsv::Novelty parted = EntryCsv::PartByLog(read.lines, {});
+        preview.push_back(msSince(timer));
+        if (parted.fresh.size() != figures.rows) {
+            std::fprintf(stderr, "the preview read %lld of %lld rows\n", qlonglong(parted.fresh.size()),
+                         qlonglong(figures.rows));
+            std::exit(1);
+        }
+    }
+    figures.plainMs = median(plain);
+    figures.previewMs = median(preview);
+    EntryLogDocument document(dir.filePath(QStringLiteral("talvex.db")));
+    document.load();
+    QElapsedTimer timer;
+    timer.start();
+    document.import(read.lines);
+    figures.addMs = msSince(timer);
+    return figures;
+}
+
 const char *verdict(bool met)
 {
     return met ? "met" : "MISSED";
@@ -547,6 +640,17 @@ std::map<QString, Spread> firstOpens(const QString &file, int runs)
     return spreads;
 }
 
+void reportImport(int count, const ImportFigures &f)
+{
+    std::printf("\n%d entries from CSV (%lld rows)\n", count, qlonglong(f.rows));
+    std::printf("    floor: plain CSV read (UTF-8, RFC 4180 fields) %9.1f ms\n", f.plainMs);
+    const double ratio = f.previewMs / f.plainMs;
+    std::printf("  read for the preview              %9.1f ms   x%.2f plain read   goal <= x3   %s\n", f.previewMs,
+                ratio, verdict(ratio <= 3.0));
+    std::printf("  added to the log, with its save   %9.1f ms\n", f.addMs);
+    std::fflush(stdout);
+}
+
 void report(const Figures &f, const std::map<QString, Spread> &first, int runs, double emptyWindowMb)
 {
     const Spread &iconvOpen = first.at(QStringLiteral("bare-iconv"));
@@ -614,16 +718,24 @@ int main(int argc, char *argv[])
         return firstOpen(args[1], args[2]);
 
     int runs = 5;
+    QString only;  // "import": the CSV import's figures alone
     std::vector<int> sizes;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else
             sizes.push_back(args[i].toInt());
     }
     if (sizes.empty())
         sizes = {1000, 10000, 100000, 1000000};
 
+    if (only == QLatin1String("import")) {
+        for (int size : sizes)
+            reportImport(size, measureImport(size));
+        return 0;
+    }
     BenchDesktop desktop;
     // Fonts, styles and the first window's lazy set-up belong to the program
     // at rest, not to the log; an empty window's own memory is told apart.
@@ -635,6 +747,7 @@ int main(int argc, char *argv[])
         writeGeneratedLog(file, size);
         const std::map<QString, Spread> first = firstOpens(file, runs);
         report(measure(desktop, size), first, runs, emptyWindowMb);
+        reportImport(size, measureImport(size));
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace EntryCsv {
 
@@ -140,16 +141,20 @@ QList<Row> splitRows(QStringView text)
                         field += text.sliced(from, i - from);
                         continue;
                     }
-                    field += text[i++];
+                    const qsizetype from = i;
+                    while (i < n && text[i] != u'"' && !lineBreakAt(i))
+                        ++i;
+                    field += text.sliced(from, i - from);
                 }
                 if (!closed)
                     row.unclosed = true;
             }
             // Unquoted text, or what follows a closing quote, up to the field's end.
+            const qsizetype from = i;
             while (i < n && text[i] != u',' && !lineBreakAt(i))
-                field += text[i++];
-            row.fields << field;
-            field.clear();
+                ++i;
+            field += text.sliced(from, i - from);
+            row.fields << std::exchange(field, QString());
             if (i < n && text[i] == u',') {
                 ++i;
                 continue;
@@ -158,7 +163,7 @@ QList<Row> splitRows(QStringView text)
                 skipLineBreak();
             rowDone = true;
         }
-        rows << row;
+        rows << std::move(row);
     }
     return rows;
 }
@@ -174,8 +179,9 @@ QString trimmed(const QString &text)
     return text.sliced(from, to - from);
 }
 
-// The log line for a row, or why there is none.
-std::optional<QString> lineOf(Row row, QString &reason)
+// The log line for a row, or why there is none. checkStorable false: the
+// whole file is known to hold only characters the log can store.
+std::optional<QString> lineOf(Row row, QString &reason, bool checkStorable)
 {
     if (row.unclosed) {
         reason = QStringLiteral("引用符（\"）が閉じていません。");
@@ -185,9 +191,8 @@ std::optional<QString> lineOf(Row row, QString &reason)
         reason = QStringLiteral("列が4つではありません（%1列）。").arg(row.fields.size());
         return std::nullopt;
     }
-    // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as typed ones are.
     for (QString &field : row.fields)
-        field = ToCodePage932Forms(unguarded(field));
+        field = unguarded(field);
     for (int i = 0; i < 2; ++i) {
         if (const auto written = EntryDates::ParseWritten(row.fields[i]); written && written->fourDigitYear)
             row.fields[i] = EntryDates::LogForm(written->date);
@@ -207,7 +212,7 @@ std::optional<QString> lineOf(Row row, QString &reason)
             reason = QStringLiteral("「%1」にタブがあります。").arg(Columns[i]);
             return std::nullopt;
         }
-        if (const UnstorableCharacter bad = FirstUnstorable(row.fields[i])) {
+        if (const UnstorableCharacter bad = checkStorable ? FirstUnstorable(row.fields[i]) : UnstorableCharacter{}) {
             reason = QStringLiteral("「%1」の「%2」（%3）は保存できない文字です。")
                          .arg(Columns[i], row.fields[i].mid(bad.position, bad.length), CodePointLabel(bad.codePoint));
             return std::nullopt;
@@ -287,6 +292,11 @@ ReadResult Read(QByteArrayView bytes)
             return result;
         }
     }
+    // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as
+    // typed ones are. Each is another character than the quotes, commas,
+    // line breaks and guards that part the text, so the whole text is
+    // converted at once.
+    text = ToCodePage932Forms(text);
     const QList<Row> rows = splitRows(text);
     if (rows.isEmpty() || rows.first().fields.size() != 4 || [&] {
             for (int i = 0; i < 4; ++i)
@@ -297,11 +307,15 @@ ReadResult Read(QByteArrayView bytes)
         result.error = QStringLiteral("1行目が見出し「%1」ではありません。").arg(header());
         return result;
     }
+    // Each field is a part of the text, less quotes and guards: a text the
+    // log can store whole needs no check of each field, which is the slow
+    // part of a large file.
+    const bool checkStorable = bool(FirstUnstorable(text));
     for (qsizetype r = 1; r < rows.size(); ++r) {
         if (isBlank(rows[r]))
             continue;
         QString reason;
-        if (const auto line = lineOf(rows[r], reason))
+        if (const auto line = lineOf(rows[r], reason, checkStorable))
             result.lines << *line;
         else
             result.refused << RefusedRow{rows[r].line, reason};

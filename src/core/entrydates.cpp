@@ -104,15 +104,35 @@ bool LacksYear(QStringView text)
     return at == text.size() && validMonthDay(month, day);
 }
 
+namespace {
+
+// The date with its year in yearDigits digits, month and day in two, by
+// "/": as QDate::toString gives it, without its locale machinery, which
+// costs more than the rest of reading a CSV row.
+QString slashedDate(QDate date, int yearDigits)
+{
+    QString text(yearDigits + 6, u'/');
+    const auto put = [&text](qsizetype from, int value, int digits) {
+        for (qsizetype at = from + digits - 1; at >= from; --at, value /= 10)
+            text[at] = QChar(u'0' + value % 10);
+    };
+    put(0, date.year(), yearDigits);
+    put(yearDigits + 1, date.month(), 2);
+    put(yearDigits + 4, date.day(), 2);
+    return text;
+}
+
+}  // namespace
+
 QString FourDigitForm(QDate date)
 {
-    return date.toString(u"yyyy/MM/dd");
+    return slashedDate(date, 4);
 }
 
 QString LogForm(QDate date)
 {
     const bool inWindow = date.year() >= FirstYearOfWindow && date.year() < FirstYearOfWindow + 100;
-    return date.toString(inWindow ? u"yy/MM/dd" : u"yyyy/MM/dd");
+    return slashedDate(date, inWindow ? 2 : 4);
 }
 
 }  // namespace EntryDates

@@ -10,18 +10,18 @@ constexpr QStringView PendingText = u"\uFF0D\uFF0D";
 // and, where asked, each TAB written as a space.
 void appendOneLine(QString &out, QStringView field, bool tabsToo)
 {
+    qsizetype kept = 0;  // where the characters not yet appended begin
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field[i];
-        if (IsLineBreak(c)) {
-            if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
-                ++i;
-            out += u' ';
-        } else if (tabsToo && c == u'\t') {
-            out += u' ';
-        } else {
-            out += c;
-        }
+        if (!IsLineBreak(c) && !(tabsToo && c == u'\t'))
+            continue;
+        out += field.sliced(kept, i - kept);
+        if (c == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n')
+            ++i;
+        out += u' ';
+        kept = i + 1;
     }
+    out += field.sliced(kept);
 }
 
 }  // namespace
