@@ -203,9 +203,12 @@ void TALVE2::Command1_Click()
 
 void TALVE2::Command2_Click()
 {
-    // What was typed or ticked since the opening is discarded, so it never
-    // reaches the file at exit.
+    // What was typed since the opening is discarded, so it never reaches
+    // the file at exit. The hot corners ticked meanwhile worked at once and
+    // stay as ticked.
+    const HotCorners ticked = m_details.hotCorners;
     m_details = m_opened;
+    m_details.hotCorners = ticked;
     showDetails();
     hide();
 }

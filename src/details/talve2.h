@@ -43,7 +43,7 @@ private Q_SLOTS:
     void Check3_Click();
     void Check4_Click();
     void Command1_Click();  // 設定 (Set): keeps the details and saves them
-    void Command2_Click();  // 中止 (Cancel): puts back what the dialog opened with
+    void Command2_Click();  // 中止 (Cancel): puts back the texts the dialog opened with
 
 private:
     void Form_Load();

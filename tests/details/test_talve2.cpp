@@ -54,7 +54,7 @@ private Q_SLOTS:
     void fieldsAreNamedByTheirLabels();
     void opensModallyWithThePalettesCaptions();
     void typingAndTickingChangeTheDetailsAtOnce();
-    void cancelDiscardsTextsAndTicks();
+    void cancelDiscardsTextsButKeepsTicks();
     void setSavesAndShowsOnThePalette();
     void enterPressesSet();
     void setTakesJisFormsAsCodePage932_data();
@@ -310,7 +310,7 @@ void TestTalve2::typingAndTickingChangeTheDetailsAtOnce()
     button("Command2")->click();
 }
 
-void TestTalve2::cancelDiscardsTextsAndTicks()
+void TestTalve2::cancelDiscardsTextsButKeepsTicks()
 {
     m_details->hotCorners = {0, 1, 1, 0};
     m_dialog->OpenDetailsDialog();
@@ -323,15 +323,24 @@ void TestTalve2::cancelDiscardsTextsAndTicks()
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_details->fields, opened.fields);
     QCOMPARE(m_details->fields[5], m_palette->parts[AddressPart::Prefecture]);
-    QCOMPARE(m_details->hotCorners.valuesInOrder(), (HotCorners{0, 1, 1, 0}.valuesInOrder()));
-    QCOMPARE(check(1)->checkState(), Qt::Unchecked);
-    QCOMPARE(check(2)->checkState(), Qt::Checked);
+    // A hot-corner box changed before Cancel stays changed: the corners
+    // worked at once, and keep working.
+    QCOMPARE(m_details->hotCorners.valuesInOrder(), (HotCorners{1, 0, 1, 0}.valuesInOrder()));
+    QCOMPARE(check(1)->checkState(), Qt::Checked);
+    QCOMPARE(check(2)->checkState(), Qt::Unchecked);
     QVERIFY(!QFile::exists(file()));
     QCOMPARE(m_desktop->count("ShowMessage"), 0);
+    m_dialog->OpenDetailsDialog();
+    QCOMPARE(check(1)->checkState(), Qt::Checked);
+    QCOMPARE(text1(5)->text(), m_palette->parts[AddressPart::Prefecture]);
+    button("Command2")->click();
 
-    // What exit then saves is what the palette shows, not what was typed.
+    // What exit then saves is what the palette shows, not what was typed,
+    // with the corners as ticked.
     QVERIFY(TransferDetails(DetailsFile::Save, *m_details, *m_palette, *m_desktop));
-    QCOMPARE(ReadTextFile(file()).lines.value(5), m_palette->parts[AddressPart::Prefecture]);
+    const QStringList saved = ReadTextFile(file()).lines;
+    QCOMPARE(saved.value(5), m_palette->parts[AddressPart::Prefecture]);
+    QCOMPARE(saved.mid(19, 4), (QStringList{"1", "0", "1", "0"}));
 }
 
 void TestTalve2::setSavesAndShowsOnThePalette()
