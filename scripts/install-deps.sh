@@ -5,6 +5,10 @@
 #   LIST: a list's name without .txt (run, desktop-tests, help, windows);
 #         none: every list. A list's NAME.pre, if any, runs before apt-get.
 #   --print: prints the missing packages of those lists and installs nothing.
+# While another package manager holds the package lock (unattended upgrades,
+# PackageKit on a fresh desktop), apt-get is tried again every
+# TALVEX_APT_LOCK_POLL seconds (default 5) for up to TALVEX_APT_LOCK_WAIT
+# seconds (default 1800), and the wait is told.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -51,9 +55,35 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+lock_wait="${TALVEX_APT_LOCK_WAIT:-1800}"
+lock_poll="${TALVEX_APT_LOCK_POLL:-5}"
+
+# apt-get with these arguments, again while another program holds the lock.
+apt_get() {
+    local errors status holder deadline=$((SECONDS + lock_wait)) told=false
+    errors="$(mktemp)"
+    while true; do
+        "${run[@]}" apt-get "$@" 2>"$errors" && { rm -f "$errors"; return 0; }
+        status=$?
+        if grep -qE 'Could not get lock|Unable to acquire|Unable to lock' "$errors" && ((SECONDS < deadline)); then
+            if ! $told; then
+                holder="$(grep -oE 'held by process [0-9]+( \([^)]*\))?' "$errors" | head -1 || true)"
+                echo "Another package manager is using apt (${holder:-the lock is held}), such as unattended" \
+                     "upgrades or PackageKit; waiting up to ${lock_wait} s for it to finish..." >&2
+                told=true
+            fi
+            sleep "$lock_poll"
+            continue
+        fi
+        cat "$errors" >&2
+        rm -f "$errors"
+        return "$status"
+    done
+}
+
 for name in "${lists[@]}"; do
     hook="$here/packages.d/$name.pre"
     [[ -e "$hook" ]] && "${run[@]}" bash "$hook"
 done
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
