@@ -71,9 +71,16 @@ bool CarryOverDataFiles(const QString &programFolder, const QString &perUserFold
         return false;
     }
     if (!copied.isEmpty()) {
-        const QString because = reason == CarryOverReason::InstalledCopy
-            ? QStringLiteral("インストールされたプログラムのため")
-            : QStringLiteral("プログラムのフォルダーに書き込めないため");
+        QString because;
+        switch (reason) {
+        case CarryOverReason::InstalledCopy: because = QStringLiteral("インストールされたプログラムのため"); break;
+        case CarryOverReason::UnwritableFolder:
+            because = QStringLiteral("プログラムのフォルダーに書き込めないため");
+            break;
+        case CarryOverReason::BuildTreeCopy:
+            because = QStringLiteral("ビルドしたフォルダーのプログラムのため（ビルドし直すと消えることがあります）");
+            break;
+        }
         desktop.ShowMessage(
             QStringLiteral("%1、プログラムのフォルダーにあった %2 をユーザーごとのデータのフォルダーに"
                            "コピーしました。これからの変更はそちらに保存します。"

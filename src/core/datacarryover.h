@@ -8,6 +8,7 @@ class DesktopServices;
 enum class CarryOverReason {
     InstalledCopy,     // the program is an installed copy
     UnwritableFolder,  // its folder cannot be written
+    BuildTreeCopy,     // the program runs from the build tree, which a rebuild may delete
 };
 
 // Copies the data files found beside the program (talvex.dat, talvex.db)

@@ -63,6 +63,13 @@ bool isInstalledCopy(const QString &folder)
 #endif
 }
 
+// The build tree's copy, whose folder a clean build deletes, keeps its data
+// per user as an installed copy does; the build leaves this marker beside it.
+bool isBuildTreeCopy(const QString &folder)
+{
+    return QFileInfo::exists(DataFilePath(folder, QStringLiteral("talvex-build-tree")));
+}
+
 // Whether a file can be made in folder, tried rather than read off the
 // permission bits, which tell nothing for root, an immutable folder or
 // Windows' access lists. The probe leaves nothing behind.
@@ -85,11 +92,14 @@ QString DataFolder(DesktopServices &desktop)
         return chosenFolder();
     const QString programFolder = desktop.ProgramFolder();
     const bool installed = isInstalledCopy(programFolder);
-    if (!installed && canWriteInto(programFolder))
+    const bool buildTree = !installed && isBuildTreeCopy(programFolder);
+    if (!installed && !buildTree && canWriteInto(programFolder))
         return programFolder;
     const QString perUser = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(perUser);
-    const auto reason = installed ? CarryOverReason::InstalledCopy : CarryOverReason::UnwritableFolder;
+    const auto reason = installed ? CarryOverReason::InstalledCopy
+        : buildTree               ? CarryOverReason::BuildTreeCopy
+                                  : CarryOverReason::UnwritableFolder;
     if (!CarryOverDataFiles(programFolder, perUser, reason, desktop))
         return programFolder;
     return perUser;

@@ -11,9 +11,10 @@ QString DataFilePath(const QString &folder, const QString &fileName);
 
 // The folder both data files live in: the folder chosen with
 // ChooseDataFolder; else the program's folder where that is a folder of its
-// own the user can write into; else, for an installed copy or a folder that
-// cannot be written, the per-user data folder, into which data files found
-// beside the program are first carried over (see CarryOverDataFiles).
+// own the user can write into; else, for an installed copy, the build
+// tree's copy (known by the talvex-build-tree marker beside it) or a folder
+// that cannot be written, the per-user data folder, into which data files
+// found beside the program are first carried over (see CarryOverDataFiles).
 QString DataFolder(DesktopServices &desktop);
 
 // Makes folder the data folder for the rest of the run (the command line's

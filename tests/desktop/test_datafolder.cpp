@@ -20,6 +20,7 @@ private Q_SLOTS:
     void installedCopyIsKnownByItsMarker();
     void filesBesideTheProgramAreCarriedOver_data();
     void filesBesideTheProgramAreCarriedOver();
+    void buildTreeCopyKeepsItsDataPerUser();
     void perUserFilesOfItsOwnAreKept();
     void failedCarryOverUsesTheFilesWhereTheyAre();
     void chosenFolderHoldsTheFiles();
@@ -153,21 +154,24 @@ void TestDataFolder::installedCopyIsKnownByItsMarker()
 
 void TestDataFolder::filesBesideTheProgramAreCarriedOver_data()
 {
-    QTest::addColumn<bool>("installed");  // else: a folder that cannot be written
+    QTest::addColumn<QString>("copy");  // installed, build tree, else a folder that cannot be written
     QTest::addColumn<QStringList>("beside");
     QTest::addColumn<QString>("reason");
     const QStringList both{"talvex.dat", "talvex.db"};
-    QTest::newRow("read-only folder, both files") << false << both << "書き込めない";
-    QTest::newRow("read-only folder, the log only") << false << QStringList{"talvex.db"} << "書き込めない";
-    QTest::newRow("installed copy, both files") << true << both << "インストール";
-    QTest::newRow("installed copy, the details only") << true << QStringList{"talvex.dat"} << "インストール";
+    QTest::newRow("read-only folder, both files") << "read-only" << both << "書き込めない";
+    QTest::newRow("read-only folder, the log only") << "read-only" << QStringList{"talvex.db"} << "書き込めない";
+    QTest::newRow("installed copy, both files") << "installed" << both << "インストール";
+    QTest::newRow("installed copy, the details only") << "installed" << QStringList{"talvex.dat"} << "インストール";
+    QTest::newRow("build tree, both files") << "build tree" << both << "ビルドしたフォルダー";
+    QTest::newRow("build tree, the log only") << "build tree" << QStringList{"talvex.db"} << "ビルドしたフォルダー";
 }
 
 void TestDataFolder::filesBesideTheProgramAreCarriedOver()
 {
-    QFETCH(bool, installed);
+    QFETCH(QString, copy);
     QFETCH(QStringList, beside);
     QFETCH(QString, reason);
+    const bool installed = copy == u"installed";
     if (installed)
         SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
@@ -175,12 +179,14 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
     QDir().mkpath(bin);
     if (installed)
         makeInstalledPrefix(prefix.path());
+    if (copy == u"build tree")
+        QVERIFY(writeBytes(bin + QStringLiteral("/talvex-build-tree"), "marker\n"));
     const QMap<QString, QByteArray> bytes{{"talvex.dat", detailsBytes()}, {"talvex.db", LogBytes}};
     QVERIFY(!bytes["talvex.dat"].isEmpty());
     for (const QString &name : beside)
         QVERIFY(writeBytes(bin + u'/' + name, bytes[name]));
     std::unique_ptr<ReadOnlyFolder> readOnly;
-    if (!installed) {
+    if (copy == u"read-only") {
         readOnly = std::make_unique<ReadOnlyFolder>(bin);
         if (!readOnly->isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
@@ -201,6 +207,7 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
         }
     }
     QCOMPARE(QDir(perUserFolder()).entryList(QDir::Files | QDir::Hidden).size(), beside.size());
+    QVERIFY(!QFile::exists(perUserFolder() + QStringLiteral("/talvex-build-tree")));
     auto messages = desktop.callsOf(QStringLiteral("ShowMessage"));
     QCOMPARE(messages.size(), 1);
     const QString text = messages[0].text;
@@ -212,6 +219,15 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
     // Said once: later looks find the copies and say nothing.
     QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
     QCOMPARE(desktop.count(QStringLiteral("ShowMessage")), 1);
+}
+
+// The program the build made carries the marker, and so keeps its data per user.
+void TestDataFolder::buildTreeCopyKeepsItsDataPerUser()
+{
+    QVERIFY2(QFile::exists(QStringLiteral(TALVEX_PROGRAM_FOLDER "/talvex-build-tree")), TALVEX_PROGRAM_FOLDER);
+    RecordingDesktopServices desktop;
+    desktop.programFolder = QDir::toNativeSeparators(QStringLiteral(TALVEX_PROGRAM_FOLDER));
+    QCOMPARE(QDir::fromNativeSeparators(DataFolder(desktop)), perUserFolder());
 }
 
 void TestDataFolder::perUserFilesOfItsOwnAreKept()
