@@ -13,6 +13,7 @@
 #include "core/datafolder.h"
 #include "core/settingsfile.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -149,6 +150,10 @@ void TALVEX::buildMenus()
     QAction *restore = m1->addAction(QStringLiteral("個人情報をバックアップから戻す(&R)…"));
     restore->setObjectName(QStringLiteral("restoreDetails"));
     connect(restore, &QAction::triggered, this, &TALVEX::restoreDetailsRequested);
+    m_people = m1->addMenu(QStringLiteral("人物(&P)"));
+    m_people->setObjectName(QStringLiteral("people"));
+    m_people->menuAction()->setObjectName(QStringLiteral("people"));
+    m_personGroup = new QActionGroup(this);
     m1->addSeparator()->setObjectName(QStringLiteral("m2"));
     addItem(m1, "allQuit", QStringLiteral("終了(&Q)"), &TALVEX::allQuit_Click);
 
@@ -156,6 +161,34 @@ void TALVEX::buildMenus()
     m3->setObjectName(QStringLiteral("m3"));
     addItem(m3, "help", QStringLiteral("ヘルプ(&H)"), &TALVEX::help_Click);
     addItem(m3, "Ver", QStringLiteral("バージョン情報"), &TALVEX::Ver_Click);
+}
+
+void TALVEX::showPeople(const QStringList &names, int current)
+{
+    m_people->clear();
+    for (QAction *action : m_personGroup->actions())
+        m_personGroup->removeAction(action);
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *person = m_people->addAction(names[i]);
+        person->setObjectName(QStringLiteral("person%1").arg(i));
+        person->setCheckable(true);
+        person->setChecked(i == current);
+        m_personGroup->addAction(person);
+        connect(person, &QAction::triggered, this, [this, i] { Q_EMIT personChosen(i); });
+    }
+    m_people->addSeparator();
+    QAction *add = m_people->addAction(QStringLiteral("人物を追加(&A)…"));
+    add->setObjectName(QStringLiteral("addPerson"));
+    connect(add, &QAction::triggered, this, &TALVEX::addPersonRequested);
+    const QString name = names.value(current);
+    m_renamePerson = m_people->addAction(QStringLiteral("「%1」の名前を変更(&N)…").arg(name));
+    m_renamePerson->setObjectName(QStringLiteral("renamePerson"));
+    connect(m_renamePerson, &QAction::triggered, this, &TALVEX::renamePersonRequested);
+    m_removePerson = m_people->addAction(QStringLiteral("「%1」を削除(&D)…").arg(name));
+    m_removePerson->setObjectName(QStringLiteral("removePerson"));
+    m_removePerson->setEnabled(current > 0);  // the first person's files are the data folder's own
+    connect(m_removePerson, &QAction::triggered, this, &TALVEX::removePersonRequested);
+    setWindowTitle(names.size() > 1 ? QStringLiteral("Talvex - %1").arg(name) : QStringLiteral("Talvex"));
 }
 
 void TALVEX::setTabOrder()

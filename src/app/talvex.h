@@ -12,6 +12,7 @@
 class AddressBox;
 class DesktopServices;
 class QAction;
+class QActionGroup;
 class QButtonGroup;
 class QLabel;
 class QMenu;
@@ -55,6 +56,10 @@ public:
     // program runs on (the user chose 戻る after a failed save).
     void refuseClose() { m_closeRefused = true; }
 
+    // The people under ファイル → 人物, current the one shown; with more than
+    // one the caption names the current one (「Talvex - 花子」).
+    void showPeople(const QStringList &names, int current);
+
 Q_SIGNALS:
     // Start-up step 2: the details dialog is created and the details loaded.
     void detailsStartUp();
@@ -65,6 +70,11 @@ Q_SIGNALS:
     void entryLogRequested();
     // ファイル → 個人情報をバックアップから戻す…
     void restoreDetailsRequested();
+    // ファイル → 人物: a person chosen, or one to add, rename or remove.
+    void personChosen(int index);
+    void addPersonRequested();
+    void renamePersonRequested();
+    void removePersonRequested();
     void helpRequested();
     void versionRequested();
 
@@ -111,6 +121,10 @@ private:
     QShortcut *m_disarm = nullptr;  // Esc: the armed drag writes the stored text again
     QImage m_dragIcon;
     QMargins m_placedFrame;
+    QMenu *m_people = nullptr;
+    QActionGroup *m_personGroup = nullptr;
+    QAction *m_renamePerson = nullptr;
+    QAction *m_removePerson = nullptr;
     bool m_loaded = false;
     bool m_closeRefused = false;
 };

@@ -9,7 +9,16 @@
 #include "entrylog/entrylogwindows.h"
 #include "entrylog/llist.h"
 #include "help/helpmenu.h"
+#include "app/singleinstance.h"
 #include "app/talvex.h"
+#include "core/datafolder.h"
+#include "core/desktopservices.h"
+#include "desktop/leftovers.h"
+#include "details/detailsfields.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 
 #include <QDir>
 
@@ -30,6 +39,13 @@ void TalvexProgram::start()
     m_entryLog = std::make_unique<EntryLogWindows>(m_desktop);
     connect(m_palette.get(), &TALVEX::entryLogRequested, this, [this] { m_entryLog->ShowLog(); });
     connect(m_palette.get(), &TALVEX::restoreDetailsRequested, this, &TalvexProgram::restoreDetails);
+    m_people = std::make_unique<People>(DataFolder(m_desktop));
+    m_person = m_people->first();
+    connect(m_palette.get(), &TALVEX::personChosen, this, &TalvexProgram::switchToPerson);
+    connect(m_palette.get(), &TALVEX::addPersonRequested, this, &TalvexProgram::askAddPerson);
+    connect(m_palette.get(), &TALVEX::renamePersonRequested, this, &TalvexProgram::askRenamePerson);
+    connect(m_palette.get(), &TALVEX::removePersonRequested, this, &TalvexProgram::askRemovePerson);
+    showPeople();
     m_palette->Form_Load();
     m_palette->show();
 }
@@ -170,4 +186,185 @@ void TalvexProgram::end()
     m_ended = true;
     // Every other window ends with the program, without its own close handling.
     Q_EMIT finished();
+}
+
+// --- People ----------------------------------------------------------------
+
+void TalvexProgram::showPeople()
+{
+    const QList<People::Person> all = m_people->list();
+    QStringList names;
+    int current = 0;
+    for (const People::Person &person : all) {
+        if (person.folder == m_person.folder)
+            current = int(names.size());
+        names << person.name;
+    }
+    m_palette->showPeople(names, current);
+}
+
+bool TalvexProgram::switchToPerson(int index)
+{
+    const QList<People::Person> all = m_people->list();
+    if (index < 0 || index >= all.size())
+        return false;
+    const bool switched = switchTo(all[index]);
+    showPeople();  // the menu's tick back on the person shown, when the switch did not go ahead
+    return switched;
+}
+
+bool TalvexProgram::switchTo(const People::Person &person)
+{
+    if (person.folder == m_person.folder)
+        return true;
+    if (m_entryLog->editorWindow()) {
+        m_desktop.ShowMessage(QStringLiteral("応募の入力を終えてから、人物を切り替えてください。"),
+                              MessageStyle::Exclamation);
+        return false;
+    }
+    // Everything is saved first; what cannot be saved keeps this person.
+    if (!TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop))
+        return false;
+    const bool logWasOpen = m_entryLog->logWindow();
+    if (!m_entryLog->CloseLog())
+        return false;
+    // One palette per data folder: the person's folder is claimed as the
+    // program's own is at start.
+    std::unique_ptr<SingleInstance> claim;
+    if (!person.first) {
+        claim = std::make_unique<SingleInstance>(person.folder);
+        if (!claim->claim()) {
+            m_desktop.ShowMessage(
+                QStringLiteral("「%1」の個人情報は、別に起動した Talvex が開いています。そちらを前に出しました。")
+                    .arg(person.name),
+                MessageStyle::Exclamation);
+            if (logWasOpen)
+                m_entryLog->ShowLog();
+            return false;
+        }
+        if (claim->holdsFolder())
+            SweepLeftoverTemporaries(person.folder);
+        connect(claim.get(), &SingleInstance::raiseRequested, this, &TalvexProgram::raisePalette);
+    }
+    m_personClaim = std::move(claim);
+    m_person = person;
+    ChooseDataFolder(person.folder);
+    loadPersonDetails();
+    showPeople();
+    if (logWasOpen)
+        m_entryLog->ShowLog();
+    return true;
+}
+
+void TalvexProgram::loadPersonDetails()
+{
+    m_details = PersonalDetails{};
+    if (QFileInfo::exists(DetailsFile::path(m_desktop))) {
+        TransferDetails(DetailsFile::Load, m_details, *m_palette, m_desktop);
+    } else {
+        // A new person's palette starts empty, not with the last one's details.
+        ShowFieldsOnPalette(m_details, *m_palette);
+        m_palette->selectRow(PaletteRow::Name);
+    }
+    RefreshAddressLine(*m_palette);
+}
+
+void TalvexProgram::tellPeopleError(const QString &what, const FileError &error)
+{
+    m_desktop.ShowMessage(QStringLiteral("%1\n%2").arg(what, error.message()), MessageStyle::Exclamation);
+}
+
+bool TalvexProgram::addPerson(const QString &name)
+{
+    if (const People::NameProblem problem = m_people->check(name); problem != People::NameProblem::None) {
+        m_desktop.ShowMessage(People::problemText(problem), MessageStyle::Exclamation);
+        return false;
+    }
+    People::Person added;
+    if (const FileError error = m_people->add(name, &added)) {
+        tellPeopleError(QStringLiteral("人物「%1」を追加できませんでした。").arg(name), error);
+        return false;
+    }
+    showPeople();
+    return switchTo(added);
+}
+
+bool TalvexProgram::renamePerson(const QString &name)
+{
+    if (name == m_person.name)
+        return true;
+    if (const People::NameProblem problem = m_people->check(name, m_person.name);
+        problem != People::NameProblem::None) {
+        m_desktop.ShowMessage(People::problemText(problem), MessageStyle::Exclamation);
+        return false;
+    }
+    // A person's folder is renamed while the program is not using it.
+    const People::Person renaming = m_person;
+    if (!renaming.first && !switchTo(m_people->first()))
+        return false;
+    People::Person renamed;
+    const FileError error = m_people->rename(renaming, name, &renamed);
+    if (error)
+        tellPeopleError(QStringLiteral("「%1」の名前を変更できませんでした。").arg(renaming.name), error);
+    if (renaming.first)
+        m_person = m_people->first();
+    else
+        switchTo(error ? renaming : renamed);
+    showPeople();
+    return !error;
+}
+
+bool TalvexProgram::removePerson()
+{
+    if (m_person.first)
+        return false;
+    const People::Person removing = m_person;
+    if (!switchTo(m_people->first()))
+        return false;
+    QString keptAs;
+    if (const FileError error
+        = m_people->remove(removing, QDateTime(m_desktop.Today(), QTime::currentTime()), &keptAs)) {
+        tellPeopleError(QStringLiteral("人物「%1」を削除できませんでした。").arg(removing.name), error);
+        showPeople();
+        return false;
+    }
+    showPeople();
+    m_desktop.ShowMessage(
+        QStringLiteral(
+            "人物「%1」を一覧から外しました。その人の個人情報と応募データは次のフォルダーに残してあります。\n%2")
+            .arg(removing.name, QDir::toNativeSeparators(keptAs)),
+        MessageStyle::Information);
+    return true;
+}
+
+void TalvexProgram::askAddPerson()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(m_palette.get(), QStringLiteral("人物を追加"),
+                                               QStringLiteral("新しい人物の名前(&N)："), QLineEdit::Normal, {}, &ok);
+    if (ok)
+        addPerson(name);
+}
+
+void TalvexProgram::askRenamePerson()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(m_palette.get(), QStringLiteral("名前を変更"),
+                                               QStringLiteral("「%1」の新しい名前(&N)：").arg(m_person.name),
+                                               QLineEdit::Normal, m_person.name, &ok);
+    if (ok)
+        renamePerson(name);
+}
+
+void TalvexProgram::askRemovePerson()
+{
+    if (m_person.first)
+        return;
+    if (m_desktop.ShowMessage(
+            QStringLiteral(
+                "人物「%1」を一覧から外します。その人の個人情報と応募データはバックアップのフォルダーに残します。")
+                .arg(m_person.name),
+            MessageStyle::OkCancel | MessageStyle::Question)
+        == MessageButton::Ok)
+        removePerson();
 }

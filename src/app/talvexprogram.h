@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/people.h"
 #include "core/personaldetails.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 class DesktopServices;
 class EntryLogWindows;
 class HelpMenu;
+class SingleInstance;
 class TALVE2;
 class TALVEX;
 
@@ -39,6 +41,22 @@ public:
     PersonalDetails &details() { return m_details; }
     EntryLogWindows *entryLog() const { return m_entryLog.get(); }
 
+    // The people whose details the program keeps, and the one shown now.
+    const People &people() const { return *m_people; }
+    const People::Person &person() const { return m_person; }
+    // Switches to another person (an index into people().list()): the
+    // details and an open log window are saved first, then both follow
+    // into the person's folder. False when a save failed, or another copy
+    // of the program holds that folder.
+    bool switchToPerson(int index);
+    // Adds a person and switches to them.
+    bool addPerson(const QString &name);
+    // Renames the person shown.
+    bool renamePerson(const QString &name);
+    // Removes the person shown (not the first): their folder goes into the
+    // backup folder whole, and the first person is shown.
+    bool removePerson();
+
 Q_SIGNALS:
     // The palette closed and everything was saved: the program ends now.
     void finished();
@@ -58,11 +76,25 @@ private:
     // What could not be saved, one message each; empty when all was saved.
     QStringList saveEverything();
     void end();
+    bool switchTo(const People::Person &person);
+    // The details of the person just switched to, on the palette.
+    void loadPersonDetails();
+    void showPeople();
+    void tellPeopleError(const QString &what, const FileError &error);
+    // ファイル → 人物's items, asking what they need.
+    void askAddPerson();
+    void askRenamePerson();
+    void askRemovePerson();
 
     DesktopServices &m_desktop;
     bool m_ended = false;
     bool m_asking = false;  // the failed exit's message is up
     PersonalDetails m_details;
+    std::unique_ptr<People> m_people;
+    People::Person m_person;
+    // The claim on the folder of a person other than the first; the first's
+    // is the program's own, held from start to end.
+    std::unique_ptr<SingleInstance> m_personClaim;
     std::unique_ptr<TALVEX> m_palette;
     std::unique_ptr<HelpMenu> m_help;
     std::unique_ptr<EntryLogWindows> m_entryLog;

@@ -1,7 +1,7 @@
 #include "details/detailsbackup.h"
 
-#include "desktop/databackup.h"
-#include "desktop/restorebackup.h"
+#include "core/databackup.h"
+#include "core/restorebackup.h"
 #include "core/textfile.h"
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"

@@ -1,7 +1,7 @@
 #include "details/detailsfile.h"
 
 #include "palette/paletteview.h"
-#include "desktop/backupbeforechange.h"
+#include "core/backupbeforechange.h"
 #include "core/datafolder.h"
 #include "core/desktopservices.h"
 #include "core/storabletext.h"

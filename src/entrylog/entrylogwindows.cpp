@@ -100,6 +100,11 @@ void EntryLogWindows::EditSelectedEntry()
     m_log->RefreshTotals();
 }
 
+bool EntryLogWindows::CloseLog()
+{
+    return !m_log || m_log->close();
+}
+
 void EntryLogWindows::SaveBeforeExit()
 {
     if (m_log)

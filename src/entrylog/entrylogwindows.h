@@ -32,6 +32,11 @@ public:
     void NewEntry();
     void EditSelectedEntry();
 
+    // Closes the log window, which saves what it holds, before the data
+    // folder changes. False when it stays open: its save failed and the
+    // user chose to keep it.
+    bool CloseLog();
+
     // The program is ending: the open log window saves its list now.
     void SaveBeforeExit();
     // The session is ending: the open log window saves what is not saved.

@@ -1,11 +1,11 @@
 #include "entrylog/llist.h"
 
-#include "desktop/backupbeforechange.h"
+#include "core/backupbeforechange.h"
 #include "desktop/centreonscreen.h"
 #include "core/datafolder.h"
 #include "core/desktopservices.h"
 #include "desktop/fonts.h"
-#include "desktop/restorebackup.h"
+#include "core/restorebackup.h"
 #include "desktop/formsetup.h"
 #include "desktop/windowplace.h"
 #include "entrylog/entrylinedelegate.h"

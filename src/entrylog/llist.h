@@ -2,7 +2,7 @@
 
 #include "entrylog/entrylogdocument.h"
 #include "entrylog/entryloghistory.h"
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 #include "core/twips.h"
 
 #include <QDialog>

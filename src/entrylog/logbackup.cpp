@@ -1,6 +1,6 @@
 #include "entrylog/logbackup.h"
 
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 #include "core/entrylogfile.h"
 #include "core/entrytotals.h"
 

@@ -167,8 +167,9 @@ void TestPalette::menus()
     QStringList fileMenu;
     for (QAction *action : m1->actions())
         fileMenu << action->objectName();
-    QCOMPARE(fileMenu, (QStringList{"setconts", "dbset", "restoreDetails", "m2", "allQuit"}));
-    QVERIFY(m1->actions()[3]->isSeparator());
+    QCOMPARE(fileMenu, (QStringList{"setconts", "dbset", "restoreDetails", "people", "m2", "allQuit"}));
+    QCOMPARE(m1->actions()[3]->menu()->title(), QStringLiteral("人物(&P)"));
+    QVERIFY(m1->actions()[4]->isSeparator());
 }
 
 void TestPalette::tabOrder()

@@ -1,7 +1,7 @@
 #include "support/filebytes.h"
 #include "support/injectedfailure.h"
-#include "desktop/databackup.h"
-#include "desktop/backupbeforechange.h"
+#include "core/databackup.h"
+#include "core/backupbeforechange.h"
 
 #include <QDir>
 #include <QFileInfo>

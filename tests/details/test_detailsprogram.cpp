@@ -9,7 +9,7 @@
 #include "app/talvexprogram.h"
 #include "core/textfile.h"
 #include "desktop/backupchooser.h"
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 
 #include <QAction>
 #include <QApplication>

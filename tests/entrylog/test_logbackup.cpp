@@ -1,5 +1,5 @@
 #include "desktop/backupchooser.h"
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 #include "entrylog/logbackup.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"

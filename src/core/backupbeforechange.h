@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 
 class DesktopServices;
 

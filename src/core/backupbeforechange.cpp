@@ -1,4 +1,4 @@
-#include "desktop/backupbeforechange.h"
+#include "core/backupbeforechange.h"
 
 #include "core/datafolder.h"
 #include "core/desktopservices.h"

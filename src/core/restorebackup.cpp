@@ -1,6 +1,6 @@
-#include "desktop/restorebackup.h"
+#include "core/restorebackup.h"
 
-#include "desktop/backupbeforechange.h"
+#include "core/backupbeforechange.h"
 #include "core/desktopservices.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "desktop/databackup.h"
+#include "core/databackup.h"
 
 #include "core/datafolder.h"
 #include "core/fileaccess.h"

@@ -1,0 +1,244 @@
+#include "app/talvex.h"
+#include "app/talvexprogram.h"
+#include "core/datafolder.h"
+#include "desktop/fonts.h"
+#include "core/people.h"
+#include "details/detailsfile.h"
+#include "entrylog/entrylogwindows.h"
+#include "core/entryrecord.h"
+#include "entrylog/llist.h"
+#include "support/filebytes.h"
+#include "support/recordingdesktopservices.h"
+#include "core/textfile.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Several people, each with a data folder of their own, in one program.
+class TestPeople : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void namesThatCannotBeFolders_data();
+    void namesThatCannotBeFolders();
+    void peopleAreTheFoldersBesideTheFiles();
+    void onePersonLooksAsEver();
+    void switchSavesAndReloadsBothFilesAndTheLog();
+    void renameKeepsThePersonsFiles();
+    void removeKeepsTheFilesInTheBackupFolder();
+
+private:
+    QString base(const QString &name) const { return m_dir->filePath(name); }
+    QString hanako(const QString &name) const { return m_dir->filePath(QStringLiteral("people/花子/") + name); }
+    static QString line(const char *date, const char *content)
+    {
+        return ComposeRecord(QString::fromUtf8(date), QStringLiteral("--/--/--"), ResultCode::Pending,
+                             QString::fromUtf8(content));
+    }
+    QStringList menuPeople() const
+    {
+        QStringList names;
+        for (QAction *action : m_program->palette()->findChild<QMenu *>(QStringLiteral("people"))->actions())
+            if (action->isCheckable())
+                names << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return names;
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingDesktopServices> m_desktop;
+    std::unique_ptr<TalvexProgram> m_program;
+    // 山田　太郎 in code page 932, as iconv writes it, then 22 more lines.
+    QByteArray m_taro;
+};
+
+void TestPeople::initTestCase()
+{
+    Fonts::installSubstitutes();
+    m_taro = QByteArray(
+        "\x83\x84\x83\x7d\x83\x5f\r\n\x82\xe2\x82\xdc\x82\xbe\r\n\x8e\x52\x93\x63\x81\x40\x91\xbe\x98\x59\r\n");
+    for (int i = 3; i < 19; ++i)
+        m_taro += "\r\n";
+    m_taro += "0\r\n0\r\n1\r\n0\r\n";
+}
+
+void TestPeople::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_desktop = std::make_unique<RecordingDesktopServices>();
+    m_desktop->programFolder = m_dir->path();
+    ChooseDataFolder(m_dir->path());
+    m_program = std::make_unique<TalvexProgram>(*m_desktop);
+}
+
+void TestPeople::cleanup()
+{
+    m_program.reset();
+    flushDeletes();
+    ChooseDataFolder({});
+}
+
+void TestPeople::namesThatCannotBeFolders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("a name") << "花子" << int(People::NameProblem::None);
+    QTest::newRow("with a space inside") << "山田 花子" << int(People::NameProblem::None);
+    QTest::newRow("empty") << "" << int(People::NameProblem::Empty);
+    QTest::newRow("blanks only") << "　 " << int(People::NameProblem::Empty);
+    QTest::newRow("the first's name") << "本人" << int(People::NameProblem::Taken);
+    QTest::newRow("another's, other case") << "JIRO" << int(People::NameProblem::Taken);
+    QTest::newRow("a slash") << "a/b" << int(People::NameProblem::Unusable);
+    QTest::newRow("a backslash") << "a\\b" << int(People::NameProblem::Unusable);
+    QTest::newRow("a colon") << "c:" << int(People::NameProblem::Unusable);
+    QTest::newRow("a question mark") << "誰?" << int(People::NameProblem::Unusable);
+    QTest::newRow("dot dot") << ".." << int(People::NameProblem::Unusable);
+    QTest::newRow("a trailing dot") << "花子." << int(People::NameProblem::Unusable);
+    QTest::newRow("a leading blank") << " 花子" << int(People::NameProblem::Unusable);
+    QTest::newRow("a tab") << "花\t子" << int(People::NameProblem::Unusable);
+    QTest::newRow("41 characters") << QString(41, u'あ') << int(People::NameProblem::TooLong);
+    QTest::newRow("40 characters") << QString(40, u'あ') << int(People::NameProblem::None);
+}
+
+void TestPeople::namesThatCannotBeFolders()
+{
+    QFETCH(QString, name);
+    QFETCH(int, problem);
+    People people(m_dir->path());
+    People::Person jiro;
+    QVERIFY(!people.add(QStringLiteral("jiro"), &jiro));
+    QCOMPARE(int(people.check(name)), problem);
+}
+
+void TestPeople::peopleAreTheFoldersBesideTheFiles()
+{
+    People people(m_dir->path());
+    QCOMPARE(people.list(), (QList<People::Person>{{QStringLiteral("本人"), m_dir->path(), true}}));
+    People::Person added;
+    QVERIFY(!people.add(QStringLiteral("花子"), &added));
+    QVERIFY(QFileInfo(base(QStringLiteral("people/花子"))).isDir());
+    QVERIFY(!people.add(QStringLiteral("一郎"), &added));
+    const QList<People::Person> all = people.list();
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(all[0].name, QStringLiteral("本人"));
+    QVERIFY(all[0].first);
+    QCOMPARE(QDir(all[1].folder).dirName(), all[1].name);
+    QVERIFY(!all[1].first);
+    QCOMPARE(people.byFolder(base(QStringLiteral("people/花子"))).name, QStringLiteral("花子"));
+}
+
+void TestPeople::onePersonLooksAsEver()
+{
+    m_program->start();
+    QCOMPARE(m_program->palette()->windowTitle(), QStringLiteral("Talvex"));
+    QCOMPARE(menuPeople(), QStringList{QStringLiteral("本人 *")});
+    QVERIFY(!m_program->palette()->findChild<QAction *>(QStringLiteral("removePerson"))->isEnabled());
+    QVERIFY(!QFileInfo::exists(base(QStringLiteral("people"))));
+}
+
+void TestPeople::switchSavesAndReloadsBothFilesAndTheLog()
+{
+    QVERIFY(writeBytes(base(QStringLiteral("talvex.dat")), m_taro));
+    m_program->start();
+    lList *log = &m_program->entryLog()->ShowLog();
+    log->StoreEntry(line("97/01/01", "太郎の応募"), {});
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　太郎"));
+
+    QVERIFY(m_program->addPerson(QStringLiteral("花子")));
+    flushDeletes();
+    QCOMPARE(m_program->palette()->windowTitle(), QStringLiteral("Talvex - 花子"));
+    QCOMPARE(menuPeople(), (QStringList{QStringLiteral("本人"), QStringLiteral("花子 *")}));
+    // A new person starts empty; the log window follows into their folder.
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QString());
+    log = m_program->entryLog()->logWindow();
+    QVERIFY(log && log->isVisible());
+    QCOMPARE(log->ListCount(), 0);
+    QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(log->path())),
+             QDir::cleanPath(hanako(QStringLiteral("talvex.db"))));
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    log->StoreEntry(line("97/02/02", "花子の応募"), {});
+
+    // Back to the first: 花子's details are saved first, the first's come back.
+    QVERIFY(m_program->switchToPerson(0));
+    flushDeletes();
+    QCOMPARE(m_program->palette()->windowTitle(), QStringLiteral("Talvex - 本人"));
+    QCOMPARE(ReadTextFile(hanako(QStringLiteral("talvex.dat"))).lines.value(2), QStringLiteral("山田　花子"));
+    QCOMPARE(ReadTextFile(hanako(QStringLiteral("talvex.db"))).lines, QStringList{line("97/02/02", "花子の応募")});
+    QCOMPARE(ReadTextFile(base(QStringLiteral("talvex.db"))).lines, QStringList{line("97/01/01", "太郎の応募")});
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　太郎"));
+    QCOMPARE(m_program->details().fields[2], QStringLiteral("山田　太郎"));
+    log = m_program->entryLog()->logWindow();
+    QVERIFY(log);
+    QCOMPARE(log->List(0), line("97/01/01", "太郎の応募"));
+    QCOMPARE(log->ListCount(), 1);
+
+    // And to 花子 again, from the menu.
+    m_program->palette()->findChild<QAction *>(QStringLiteral("person1"))->trigger();
+    flushDeletes();
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　花子"));
+    log = m_program->entryLog()->logWindow();
+    QCOMPARE(log->ListCount(), 1);
+    QCOMPARE(log->List(0), line("97/02/02", "花子の応募"));
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
+}
+
+void TestPeople::renameKeepsThePersonsFiles()
+{
+    m_program->start();
+    QVERIFY(m_program->addPerson(QStringLiteral("花子")));
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    QVERIFY(m_program->renamePerson(QStringLiteral("はなこ")));
+    QCOMPARE(m_program->person().name, QStringLiteral("はなこ"));
+    QCOMPARE(m_program->palette()->windowTitle(), QStringLiteral("Talvex - はなこ"));
+    QVERIFY(!QFileInfo::exists(base(QStringLiteral("people/花子"))));
+    QCOMPARE(ReadTextFile(base(QStringLiteral("people/はなこ/talvex.dat"))).lines.value(2),
+             QStringLiteral("山田　花子"));
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　花子"));
+
+    // The first person's name is the settings'.
+    QVERIFY(m_program->switchToPerson(0));
+    QVERIFY(m_program->renamePerson(QStringLiteral("太郎")));
+    QCOMPARE(menuPeople(), (QStringList{QStringLiteral("太郎 *"), QStringLiteral("はなこ")}));
+    QCOMPARE(People(m_dir->path()).first().name, QStringLiteral("太郎"));
+    QVERIFY(!m_program->renamePerson(QStringLiteral("はなこ")));  // taken
+    QCOMPARE(m_desktop->count("ShowMessage"), 1);
+}
+
+void TestPeople::removeKeepsTheFilesInTheBackupFolder()
+{
+    m_program->start();
+    QVERIFY(m_program->addPerson(QStringLiteral("花子")));
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    m_program->entryLog()->ShowLog().StoreEntry(line("97/02/02", "花子の応募"), {});
+    QVERIFY(m_program->switchToPerson(0));
+    QVERIFY(m_program->switchToPerson(1));
+    const QByteArray details = readBytes(hanako(QStringLiteral("talvex.dat")));
+    const QByteArray entries = readBytes(hanako(QStringLiteral("talvex.db")));
+    QVERIFY(!details.isEmpty() && !entries.isEmpty());
+
+    QVERIFY(m_program->removePerson());
+    flushDeletes();
+    QVERIFY(m_program->person().first);
+    QCOMPARE(m_program->palette()->windowTitle(), QStringLiteral("Talvex"));
+    QCOMPARE(menuPeople(), QStringList{QStringLiteral("本人 *")});
+    QVERIFY(!QFileInfo::exists(base(QStringLiteral("people/花子"))));
+    const QStringList kept
+        = QDir(base(QStringLiteral("backup"))).entryList({QStringLiteral("person-花子-*")}, QDir::Dirs);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(base(QStringLiteral("backup/")) + kept[0] + QStringLiteral("/talvex.dat")), details);
+    QCOMPARE(readBytes(base(QStringLiteral("backup/")) + kept[0] + QStringLiteral("/talvex.db")), entries);
+    QCOMPARE(m_desktop->count("ShowMessage"), 1);
+    QVERIFY(m_desktop->callsOf("ShowMessage")
+                .first()
+                .text.contains(QDir::toNativeSeparators(base(QStringLiteral("backup/")) + kept[0])));
+}
+
+QTEST_MAIN(TestPeople)
+#include "test_people.moc"
