@@ -1,16 +1,9 @@
 #include "desktop/linux/x11platformwindows.h"
 
+#include "desktop/ownwidgettext.h"
 #include "desktop/screenpixels.h"
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QClipboard>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QCoreApplication>
 #include <QWidget>
 
 DropFacts X11Target::facts() const
@@ -104,34 +97,13 @@ FieldDescription X11PlatformWindows::fieldDescription(const WindowHandle &window
 void X11PlatformWindows::setOwnWindowText(const X11Target &target, const QString &text)
 {
     // Qt finds its widgets by device-independent pixels.
-    QWidget *widget = target.at.insideClient
-        ? QApplication::widgetAt(ScreenPixels::fromDevice(QPoint(target.point.x, target.point.y)))
-        : nullptr;
-    // A text area's viewport is what lies under the pointer.
-    if (widget && qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
-        widget = widget->parentWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        line->setText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-        plain->setPlainText(text);
-    else if (auto *rich = qobject_cast<QTextEdit *>(widget))
-        rich->setPlainText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        button->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
-    else if (QWidget *top = widget ? widget->window() : QWidget::find(target.at.client))
-        top->setWindowTitle(text);
+    SetOwnWidgetText(ScreenPixels::fromDevice(QPoint(target.point.x, target.point.y)), target.at.insideClient,
+                     QWidget::find(target.at.client), text);
 }
 
 void X11PlatformWindows::pasteByKeys(const X11Target &target, const QString &text)
 {
-    // The press copied the row already; copy again only if something else
-    // took the clipboard since, so that the paste brings this text.
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!text.isEmpty()
-        && !(clipboard->ownsClipboard() && clipboard->mimeData() && clipboard->mimeData()->text() == text))
-        clipboard->setText(text);
+    PrepareClipboardForPaste(text);
     m_keys.replaceText(target.at, target.point, text.isEmpty());
 }
 

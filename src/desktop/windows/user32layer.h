@@ -9,7 +9,7 @@ namespace User32 {
 
 // How long a drop waits for the target window's reply. A target that does
 // not answer in time must not freeze the palette.
-constexpr UINT SetTextLimitMs = 500;
+constexpr UINT SetTextLimitMs = 250;
 
 // The position of the pointer in screen pixels; false when the system would
 // not tell (the point is then 0, 0).

@@ -20,18 +20,27 @@ skip() {
 sources=(
     "$src/src/desktop/windows/user32layer.cpp"
     "$src/src/core/windows/cp932win.cpp"
+    "$src/src/desktop/windows/uiaclient.cpp"
+    "$src/src/desktop/windows/pasteinput.cpp"
+    "$src/src/desktop/windows/windowsdroproute.cpp"
+    "$src/src/desktop/windows/windowsdroptarget.cpp"
     "$src/tests/desktop/windows/windows_tests.cpp"
     "$src/tests/desktop/windows/cp932_tests.cpp"
     "$src/tests/desktop/windows/user32_tests.cpp"
     "$src/tests/desktop/windows/version_tests.cpp"
+    "$src/tests/desktop/windows/drop_tests.cpp"
 )
+libraries=(-luser32 -lversion -lole32 -loleaut32 -luuid -limm32 -lgdi32)
 
-# build TRIPLE BITS: the test program, with talvex.exe's version resource.
+# build TRIPLE BITS: the test program, with talvex.exe's version resource,
+# and the window with a drawn field it drops onto.
 build() {
     local triple=$1 bits=$2
     "$triple-windres" "$src/resources/windows/talvex.rc" -O coff -o "$work/talvex$bits.res.o"
     "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src" \
-        "${sources[@]}" "$work/talvex$bits.res.o" -o "$work/windows_tests$bits.exe" -luser32 -lversion
+        "${sources[@]}" "$work/talvex$bits.res.o" -o "$work/windows_tests$bits.exe" "${libraries[@]}"
+    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -municode -I "$src/src" \
+        "$src/tests/desktop/windows/fixtures/drawnfield.cpp" -o "$work/drawnfield$bits.exe" "${libraries[@]}"
 }
 
 command -v i686-w64-mingw32-g++ >/dev/null \

@@ -1,4 +1,5 @@
 #include "check.h"
+#include "helperprogram.h"
 #include "desktop/windows/user32layer.h"
 
 #include <cstdint>
@@ -84,16 +85,6 @@ POINT centreOf(HWND window)
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// Read back with WM_GETTEXT itself: GetWindowText does not ask a window of
-// another process.
-std::wstring textOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-    const LRESULT n = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
 std::string ansiTextOf(HWND window)
 {
     std::string text(static_cast<std::size_t>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
@@ -140,11 +131,16 @@ struct Text {
     const char *cp932;  // its bytes in code page 932, or null when it has none
 };
 
-// The texts of the issue, plus one that code page 932 cannot hold.
+// Texts of the forms, plus one that code page 932 cannot hold.
 const Text texts[] = {
     {L"東京都千代田区１－２", "\x93\x8C\x8B\x9E\x93\x73\x90\xE7\x91\xE3\x93\x63\x8B\xE6\x82\x50\x81\x7C\x82\x51"},
     {L"－－", "\x81\x7C\x81\x7C"},
     {L"〒", "\x81\xA7"},
+    // A drop's texts: an IBM extension kanji, half-width kana, a circled digit.
+    {L"山田　髙太郎", "\x8E\x52\x93\x63\x81\x40\xFB\xFC\x91\xBE\x98\x59"},
+    {L"ﾔﾏﾀﾞ ｺｳﾀﾛｳ", "\xD4\xCF\xC0\xDE\x20\xBA\xB3\xC0\xDB\xB3"},
+    {L"東京都千代田区丸の内①－２",
+     "\x93\x8C\x8B\x9E\x93\x73\x90\xE7\x91\xE3\x93\x63\x8B\xE6\x8A\xDB\x82\xCC\x93\xE0\x87\x40\x81\x7C\x82\x51"},
     {L"Ｔａｌｖｅｘ \u00E9 \u2603 \U00020BB7", nullptr},
 };
 
@@ -155,14 +151,14 @@ void testSetText(HWND unicodeEdit, HWND ansiEdit, UINT acp, const std::string &w
     for (const Text &x : texts) {
         const std::string name = Check::units(x.text) + acpName;
         Check::that(User32::SetForeignWindowText(unicodeEdit, x.text), "reply from Unicode EDIT: " + name);
-        Check::equal(textOf(unicodeEdit), x.text, "Unicode EDIT holds the text" + acpName);
+        Check::equal(WindowTextOf(unicodeEdit), x.text, "Unicode EDIT holds the text" + acpName);
 
         // An ANSI window holds ANSI bytes: only code page 932 has these.
         if (acp != 932 || !x.cp932)
             continue;
         Check::that(User32::SetForeignWindowText(ansiEdit, x.text), "reply from ANSI EDIT: " + name);
         Check::equal(ansiTextOf(ansiEdit), x.cp932, "ANSI EDIT holds the code page 932 bytes" + acpName);
-        Check::equal(textOf(ansiEdit), x.text, "ANSI EDIT reads back as the text" + acpName);
+        Check::equal(WindowTextOf(ansiEdit), x.text, "ANSI EDIT reads back as the text" + acpName);
     }
 }
 
@@ -170,48 +166,26 @@ void testSetText(HWND unicodeEdit, HWND ansiEdit, UINT acp, const std::string &w
 // with --target reports its EDITs' handles on its standard output.
 void testSetTextInOtherProcess(UINT acp)
 {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --target";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi{};
-    const bool started = CreateProcessW(exe, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(writeEnd);
+    HelperProgram program;
+    const bool started = program.start(exe, L"--target");
     Check::that(started, "target program started");
-    if (!started) {
-        CloseHandle(readEnd);
+    if (!started)
         return;
-    }
 
-    std::string line;
-    char c;
-    DWORD got = 0;
-    while (line.size() < 100 && ReadFile(readEnd, &c, 1, &got, nullptr) && got == 1 && c != '\n')
-        line += c;
-    CloseHandle(readEnd);
+    const std::string line = program.readLine();
     unsigned long long frame = 0, unicodeEdit = 0, ansiEdit = 0;
     const bool parsed = std::sscanf(line.c_str(), "%llu %llu %llu", &frame, &unicodeEdit, &ansiEdit) == 3;
     Check::that(parsed, "target program reported its windows", line);
     if (parsed) {
         DWORD owner = 0;
         GetWindowThreadProcessId(reinterpret_cast<HWND>(unicodeEdit), &owner);
-        Check::that(owner == pi.dwProcessId && owner != GetCurrentProcessId(), "EDIT belongs to the other program");
+        Check::that(owner == program.processId() && owner != GetCurrentProcessId(),
+                    "EDIT belongs to the other program");
         testSetText(reinterpret_cast<HWND>(unicodeEdit), reinterpret_cast<HWND>(ansiEdit), acp, "other program");
-        PostMessageW(reinterpret_cast<HWND>(frame), WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    program.stop(reinterpret_cast<HWND>(frame));
 }
 
 void testHungTarget(Target *t)
