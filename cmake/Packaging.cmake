@@ -1,5 +1,5 @@
 # Installing on Linux: the program (installed by src/app), its desktop entry,
-# AppStream metadata and icons in the hicolor theme; `cpack -G DEB` makes a
+# AppStream metadata, manual pages and icons in the hicolor theme; `cpack -G DEB` makes a
 # Debian package of the same tree.
 # The program's version: the Debian package's, the Windows zip's and the
 # AppStream metadata's. The Windows build's version resource
@@ -28,6 +28,19 @@ install(FILES ${_icons}/talvex.png DESTINATION ${_hicolor}/32x32/apps)
 install(FILES ${_icons}/talvex-48.png DESTINATION ${_hicolor}/48x48/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex-256.png DESTINATION ${_hicolor}/256x256/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex.svg DESTINATION ${_hicolor}/scalable/apps)
+# The manual page, in English and in Japanese, compressed as Debian keeps them.
+foreach(_page talvex.1 ja/talvex.1)
+    set(_gz ${PROJECT_BINARY_DIR}/man/${_page}.gz)
+    get_filename_component(_gz_dir ${_gz} DIRECTORY)
+    add_custom_command(OUTPUT ${_gz}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${_gz_dir}
+                       COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${_page} > ${_gz}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${_page} VERBATIM)
+    list(APPEND _man_pages ${_gz})
+endforeach()
+add_custom_target(talvex_man ALL DEPENDS ${_man_pages})
+install(FILES ${PROJECT_BINARY_DIR}/man/talvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/ja/talvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 # Machine-readable (DEP-5), where Debian keeps every package's copyright.
 install(FILES ${_linux}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvex)
 

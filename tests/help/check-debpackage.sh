@@ -28,11 +28,13 @@ for path in ./usr/bin/talvex \
             ./usr/share/icons/hicolor/256x256/apps/talvex.png \
             ./usr/share/icons/hicolor/scalable/apps/talvex.svg \
             ./usr/share/talvex/installed-copy \
+            ./usr/share/man/man1/talvex.1.gz \
+            ./usr/share/man/ja/man1/talvex.1.gz \
             ./usr/share/doc/talvex/copyright; do
     grep -qx "$path" <<<"$contents" || fail "package lacks $path"
 done
 # Nothing from the build or the tests leaks into the package.
-if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons|talvex|doc)(/.*)?)?)?)?$' <<<"$contents"; then
+if grep -Ev '^\./(usr/(bin/(talvex)?|share/((applications|metainfo|icons|talvex|doc|man)(/.*)?)?)?)?$' <<<"$contents"; then
     fail "unexpected files in the package"
 fi
 dpkg-deb -x "$deb" "$out/root"

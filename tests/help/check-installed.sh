@@ -35,12 +35,34 @@ for size in 32 48 256; do
 done
 [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "no scalable icon"
 
+# The screenshots are the README's pictures of the source tree, at their size.
+shots="$(grep -oE '<image type="source" width="[0-9]+" height="[0-9]+">[^<]*' "$metainfo")"
+[[ $(wc -l <<<"$shots") -ge 4 ]] || fail "fewer than four screenshots: $shots"
+while read -r shot; do
+    picture="$(dirname "$0")/../../docs/${shot##*/}"
+    size="$(sed -E 's/.*width="([0-9]+)" height="([0-9]+)".*/\1 x \2/' <<<"$shot")"
+    file -b "$picture" | grep -q "PNG image data, $size," || fail "screenshot ${shot##*/}: $(file -b "$picture"), not $size"
+done <<<"$shots"
+grep -q '<caption xml:lang="ja">' "$metainfo" || fail "no Japanese screenshot captions"
+
 # The version information: 1.00, product Talvex, internal name talvex.
 grep -q '<release version="1.00"' "$metainfo" || fail "release version"
 for pair in ProductName:Talvex ProductVersion:1.00 FileVersion:1.00 InternalName:talvex; do
     grep -q "<value key=\"${pair%%:*}\">${pair#*:}</value>" "$metainfo" || fail "version information $pair"
 done
 [[ -f "$root/share/talvex/installed-copy" ]] || fail "no installed-copy marker"
+# The manual page in English and Japanese: each renders without a warning
+# and names the options.
+for page in man/man1/talvex.1.gz:NAME man/ja/man1/talvex.1.gz:名前; do
+    file="$root/share/${page%%:*}"
+    [[ -f "$file" ]] || fail "no manual page ${page%%:*}"
+    rendered="$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$dest/man-warnings")" || fail "man ${page%%:*}"
+    [[ ! -s "$dest/man-warnings" ]] || fail "${page%%:*}: $(cat "$dest/man-warnings")"
+    grep -q "^${page#*:}" <<<"$rendered" || fail "${page%%:*} has no ${page#*:} section"
+    for option in --data-dir --help --version; do
+        grep -q -- "$option" <<<"$rendered" || fail "${page%%:*} does not name $option"
+    done
+done
 echo "installed tree checked: $(cd "$dest" && find . -type f | wc -l) files"
 
 # Where the data files go: an installed copy keeps them in the per-user data
