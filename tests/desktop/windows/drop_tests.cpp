@@ -1,5 +1,6 @@
 #include "check.h"
 #include "fieldstatus.h"
+#include "fixtures/automationclient.h"
 #include "helperprogram.h"
 #include "desktop/windows/pasteinput.h"
 #include "desktop/windows/uiainterfaces.h"
@@ -62,22 +63,6 @@ POINT centreOf(HWND window)
     RECT r{};
     GetWindowRect(window, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Whether this system can make UI Automation's client object at all (wine
-// 8.0 cannot), asked here without the code under test.
-bool automationClientAvailable()
-{
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IUnknown *client = nullptr;
-    const bool made = SUCCEEDED(CoCreateInstance(Uia::AutomationClass, nullptr, CLSCTX_INPROC_SERVER, Uia::AutomationId,
-                                                 reinterpret_cast<void **>(&client)))
-        && client;
-    if (client)
-        client->Release();
-    if (SUCCEEDED(init))
-        CoUninitialize();
-    return made;
 }
 
 // Whether RealGetWindowClass names the system class a window's class is
@@ -280,7 +265,7 @@ void testAutomationRoute(UiaClient &automation)
     Check::that(field.start(L"--automation"), "drawn field with automation started");
     const POINT point = field.now().centre();
     const WindowsDropTarget target = FindWindowsDropTarget(point, automation);
-    if (!automationClientAvailable()) {
+    if (!AutomationClientAvailable()) {
         std::printf("note: no UI Automation client on this system (CUIAutomation cannot be made); the Value "
                     "pattern's route is tested with recorded steps, this field gets the paste\n");
         Check::that(target.element && !target.element->facts().answered, "without a client nothing is told");

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The end-to-end test of the Windows program: the zip's talvex.exe under wine
-# on a private X server, against another Win32 program's EDIT (built here).
+# on a private X server, against other Win32 programs (built here) and wine's
+# notepad and wordpad.
 #
 # usage: run-wine-desktop.sh ZIP WORK_DIR
 set -euo pipefail
@@ -12,8 +13,11 @@ work="$(cd "$2" && pwd)"
 source "$here/wineenv.sh"
 wine_find
 [[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
-x86_64-w64-mingw32-g++-posix -municode -O1 -Wall -Wextra -static \
-    "$here/fixtures/editwindow.cpp" -o "$work/editwindow.exe" -luser32
+for fixture in editwindow drawnfield wintool; do
+    x86_64-w64-mingw32-g++-posix -std=c++20 -municode -O1 -Wall -Wextra -static -I "$here/../../../src" \
+        "$here/fixtures/$fixture.cpp" -o "$work/$fixture.exe" -luser32 -lgdi32 -limm32 -lole32 -loleaut32 -luuid &
+done
+wait
 
 unset DISPLAY WAYLAND_DISPLAY
 wine_japanese "$work"
@@ -28,6 +32,12 @@ for dpi in 96 144; do
     TALVEX_WINE_DPI="$dpi" TALVEX_WINDOWS_ZIP="$zip" TALVEX_EDITWINDOW="$work/editwindow.exe" TALVEX_WINE="$wine64" \
     TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
         /usr/bin/python3 "$here/test_wine_desktop.py" -v || status=1
+    if [[ $dpi == 96 ]]; then
+        # Drops into drawn fields, notepad and wordpad, and past a hung target.
+        TALVEX_WINDOWS_ZIP="$zip" TALVEX_WINE="$wine64" TALVEX_DRAWNFIELD="$work/drawnfield.exe" \
+        TALVEX_WINTOOL="$work/wintool.exe" TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
+            /usr/bin/python3 "$here/test_wine_drop.py" -v || status=1
+    fi
     "$wineserver" -k 2>/dev/null || true
     # The README's picture is taken at 100 %.
     unset TALVEX_WINDOWS_SCREENSHOT

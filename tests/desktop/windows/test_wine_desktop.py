@@ -38,18 +38,40 @@ def wine_environment():
     return dict(pairs)
 
 
-class EditWindow:
-    """The Win32 fixture: a window with an EDIT, reporting through a status file."""
+def unpack_program(home):
+    """A private copy of the zip's folder: the program's data goes beside its exe."""
+    with zipfile.ZipFile(os.environ["TALVEX_WINDOWS_ZIP"]) as z:
+        names = z.namelist()
+        z.extractall(home)
+    folder = os.path.join(home, names[0].split("/")[0])
+    assert os.path.isfile(os.path.join(folder, "talvex.exe")), names
+    return folder
 
-    def __init__(self, session, folder, rect):
-        self.status_path = os.path.join(folder, "editwindow-status.json")
+
+def start_palette(session, folder):
+    """The zip's talvex.exe under wine, in the folder given, which is private
+    to the test: its data files are the ones beside the exe there."""
+    launcher = os.path.join(session.home, "talvex-under-wine")
+    with open(launcher, "w") as f:
+        f.write('#!/bin/sh\nexec "%s" talvex.exe\n' % os.environ["TALVEX_WINE"])
+    os.chmod(launcher, 0o755)
+    os.environ["TALVEX_BINARY"] = launcher
+    return Palette(session, env_extra=wine_environment(), cwd=folder)
+
+
+class FixtureWindow:
+    """A Win32 fixture window of the tests (fixtures/), reporting through a
+    status file in folder: exe STATUS_FILE LEFT TOP WIDTH HEIGHT [OPTIONS]."""
+    what = "the fixture window"
+    box = "edit"  # the status's rectangle of the field
+
+    def __init__(self, session, folder, exe, name, rect, *options):
+        self.status_path = os.path.join(folder, name + "-status.json")
         env = dict(session.env, **wine_environment())
         self.process = session.spawn_program(
-            [os.environ["TALVEX_WINE"], os.environ["TALVEX_EDITWINDOW"], self.status_path] + [str(v) for v in rect],
+            [os.environ["TALVEX_WINE"], exe, self.status_path] + [str(v) for v in rect] + list(options),
             env=env, cwd=folder)
-        wait_until(self._read, timeout=WINE_TIMEOUT, what="the EDIT window to report")
-        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), timeout=WINE_TIMEOUT,
-                                 what="the EDIT window on the X server")
+        wait_until(self._read, timeout=WINE_TIMEOUT, what=self.what + " to report")
 
     def _read(self):
         try:
@@ -59,16 +81,32 @@ class EditWindow:
             return None
 
     def status(self):
-        return wait_until(self._read, what="the EDIT window's status")
+        return wait_until(self._read, what=self.what + "'s status")
 
-    def edit_centre(self):
-        left, top, width, height = self.status()["edit"]
+    def centre(self):
+        left, top, width, height = self.status()[self.box]
         return (left + width // 2, top + height // 2)
 
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=WINE_TIMEOUT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class EditWindow(FixtureWindow):
+    """A window with an EDIT."""
+    what = "the EDIT window"
+
+    def __init__(self, session, folder, rect):
+        super().__init__(session, folder, os.environ["TALVEX_EDITWINDOW"], "editwindow", rect)
+        self.window = wait_until(lambda: session.window_of_pid(self.process.pid), timeout=WINE_TIMEOUT,
+                                 what="the EDIT window on the X server")
 
 
 class WineDesktop(unittest.TestCase):
@@ -77,7 +115,7 @@ class WineDesktop(unittest.TestCase):
         cls.session = DesktopSession(window_manager=False)
         cls.cover = None
         try:
-            cls.folder = cls._unpack()
+            cls.folder = unpack_program(cls.session.home)
             shutil.copy(DETAILS, os.path.join(cls.folder, "talvex.dat"))
             cls.log_bytes = "".join(line + "\r\n" for line in LOG_LINES).encode("cp932")
             with open(os.path.join(cls.folder, "talvex.db"), "wb") as f:
@@ -86,26 +124,10 @@ class WineDesktop(unittest.TestCase):
             cls.day_ago = time.time() - 86400
             for name in ("talvex.dat", "talvex.db"):
                 os.utime(os.path.join(cls.folder, name), (cls.day_ago, cls.day_ago))
-            launcher = os.path.join(cls.session.home, "talvex-under-wine")
-            with open(launcher, "w") as f:
-                f.write('#!/bin/sh\nexec "%s" talvex.exe\n' % os.environ["TALVEX_WINE"])
-            os.chmod(launcher, 0o755)
-            os.environ["TALVEX_BINARY"] = launcher
-            cls.palette = Palette(cls.session, env_extra=wine_environment(), cwd=cls.folder)
+            cls.palette = start_palette(cls.session, cls.folder)
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def _unpack(cls):
-        """A private copy of the zip's folder: the program's data goes beside its exe."""
-        with zipfile.ZipFile(os.environ["TALVEX_WINDOWS_ZIP"]) as z:
-            names = z.namelist()
-            z.extractall(cls.session.home)
-        top = names[0].split("/")[0]
-        folder = os.path.join(cls.session.home, top)
-        assert os.path.isfile(os.path.join(folder, "talvex.exe")), names
-        return folder
 
     @classmethod
     def tearDownClass(cls):
@@ -162,10 +184,10 @@ class WineDesktop(unittest.TestCase):
 
     def test_3_row_dropped_onto_the_edit_writes_its_text(self):
         self.assertTrue(self.cover and self.cover.status()["paletteAbove"], "needs the palette raised")
-        self.session.drag(self.palette.row_point(NAME), self.cover.edit_centre())
+        self.session.drag(self.palette.row_point(NAME), self.cover.centre())
         wait_until(lambda: self.cover.status()["text"] == FIXTURE_NAME, timeout=10,
                    what="the name in the EDIT; it holds %r" % self.cover.status()["text"])
-        self.session.drag(self.palette.row_point(PHONE), self.cover.edit_centre())
+        self.session.drag(self.palette.row_point(PHONE), self.cover.centre())
         wait_until(lambda: self.cover.status()["text"] == FIXTURE_PHONE, timeout=10,
                    what="the telephone number in the EDIT")
 
