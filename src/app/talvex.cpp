@@ -49,7 +49,7 @@ TALVEX::TALVEX(DesktopServices &desktop, const PersonalDetails &details, QWidget
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_desktop(desktop), m_details(details), m_twips(desktop.TwipsPerPixel()), m_rowDrag(desktop, *this),
-      m_dragIcon(QStringLiteral(":/talvex/dragpointer.png"))
+      m_dragIcon(CompiledInImage(QStringLiteral(":/talvex/dragpointer.png")))
 {
     setObjectName(QStringLiteral("TALVEX"));
     setWindowTitle(QStringLiteral("Talvex"));

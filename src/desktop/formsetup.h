@@ -4,8 +4,11 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPalette>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -38,11 +41,26 @@ inline void SetTabChain(const QList<QWidget *> &order)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
+// A PNG compiled in with talvex_icons (":/talvex/name.png"), read by Qt's
+// own PNG reader: asked without a named format, Qt would load every image
+// format plugin first to ask whether it reads the file.
+inline QImage CompiledInImage(const QString &resource)
+{
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+inline QIcon CompiledInIcon(const QString &resource)
+{
+    return QIcon(QPixmap::fromImage(CompiledInImage(resource)));
+}
+
 // The palette's icon, which the program's windows show (the details dialog
 // has a card of its own); in talvex_icons, which their libraries link.
 inline QIcon PaletteIcon()
 {
-    return QIcon(QStringLiteral(":/talvex/talvex.png"));
+    return CompiledInIcon(QStringLiteral(":/talvex/talvex.png"));
 }
 
 // What the modeless windows set up alike: a window destroyed when it closes,

@@ -15,6 +15,9 @@ public:
 
     void pointerMoved();
     void tickForever();
+    // Moves are told from now on: after tickForever, it sleeps again while
+    // the pointer rests.
+    void moveTold() { m_forever = false; }
     bool isAsleep() const { return !m_timer.isActive(); }
 
 private:

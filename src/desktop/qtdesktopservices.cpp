@@ -161,8 +161,14 @@ void QtDesktopServices::StartPointerTimer(int intervalMs, std::function<bool()> 
     // Its QTimer and the platform's socket notifier work inside a modal
     // dialog's event loop too.
     auto *pacer = new PointerPacer(intervalMs, std::move(callback), this);
-    if (!m_platform->watchPointerMotion([pacer] { pacer->pointerMoved(); }))
-        pacer->tickForever();
+    // The platform's watch (a connection and an extension of its own) is
+    // set up after the first interval, out of the way of the start; the
+    // pacer ticks on its interval until then.
+    pacer->tickForever();
+    QTimer::singleShot(intervalMs, pacer, [this, pacer] {
+        if (m_platform->watchPointerMotion([pacer] { pacer->pointerMoved(); }))
+            pacer->moveTold();
+    });
 }
 
 QDate QtDesktopServices::Today()

@@ -30,7 +30,7 @@ TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &
 {
     setObjectName(QStringLiteral("TALVE2"));
     setWindowTitle(QStringLiteral("内容変更"));
-    setWindowIcon(QIcon(QStringLiteral(":/talvex/card.png")));
+    setWindowIcon(CompiledInIcon(QStringLiteral(":/talvex/card.png")));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(m_twips.size(Talve2Layout::ClientWidth, Talve2Layout::ClientHeight));
     SetBackground(*this, Talve2Layout::background());
@@ -95,7 +95,7 @@ void TALVE2::buildControls()
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(m_twips.rect(image1));
-    picture->setPixmap(QPixmap(QStringLiteral(":/talvex/talvex.png")));
+    picture->setPixmap(QPixmap::fromImage(CompiledInImage(QStringLiteral(":/talvex/talvex.png"))));
     picture->setScaledContents(true);
 
     auto makeButton = [this](const char *name, const QString &caption, const Rect &rect, Slot slot) {

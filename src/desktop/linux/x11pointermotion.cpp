@@ -2,7 +2,7 @@
 
 #include <QSocketNotifier>
 
-#include <xcb/xinput.h>
+#include "desktop/linux/xcbextensions.h"
 
 #include <cstdlib>
 
@@ -10,14 +10,16 @@ X11PointerMotion::X11PointerMotion(std::function<void()> moved) : m_moved(std::m
 {
     if (!m_connection.isOpen())
         return;
+    const XInputLibrary *xi = XInput();
+    if (!xi)
+        return;
     xcb_connection_t *c = m_connection.connection();
-    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_input_id);
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, xi->id);
     if (!ext || !ext->present)
         return;
     // Raw events reach the root window whatever grabs are active only for
     // clients that announce 2.1 or later.
-    xcb_input_xi_query_version_reply_t *version
-        = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+    xcb_input_xi_query_version_reply_t *version = xi->xi_query_version_reply(c, xi->xi_query_version(c, 2, 2), nullptr);
     const bool recent
         = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
     std::free(version);
@@ -44,7 +46,7 @@ bool X11PointerMotion::select(std::uint32_t events)
         std::uint32_t bits;
     } mask{{XCB_INPUT_DEVICE_ALL, 1}, events};
     xcb_connection_t *c = m_connection.connection();
-    xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(c, m_connection.root(), 1, &mask.head);
+    xcb_void_cookie_t selected = XInput()->xi_select_events_checked(c, m_connection.root(), 1, &mask.head);
     xcb_generic_error_t *error = xcb_request_check(c, selected);
     std::free(error);
     return error == nullptr;

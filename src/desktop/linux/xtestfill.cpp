@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <xcb/xtest.h>
+#include "desktop/linux/xcbextensions.h"
 
 #include <cstdlib>
 #include <memory>
@@ -69,7 +69,9 @@ XTestFill::XTestFill(const X11Display &display) : m_display(display) {}
 bool XTestFill::available() const
 {
     if (!m_available) {
-        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_display.connection(), &xcb_test_id);
+        const XTestLibrary *xtest = XTest();
+        const xcb_query_extension_reply_t *ext
+            = xtest ? xcb_get_extension_data(m_display.connection(), xtest->id) : nullptr;
         m_available = ext && ext->present;
     }
     return *m_available;
@@ -109,7 +111,7 @@ bool XTestFill::waitForFocus(const X11WindowAt &target)
 
 void XTestFill::key(xcb_keycode_t code, bool press)
 {
-    xcb_test_fake_input(m_display.connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+    XTest()->fake_input(m_display.connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
 }
 
@@ -126,10 +128,10 @@ bool XTestFill::replaceText(const X11WindowAt &target, ScreenPoint point, bool e
         return false;
     xcb_connection_t *c = m_display.connection();
     const xcb_window_t root = m_display.root();
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, std::int16_t(point.x), std::int16_t(point.y),
+    XTest()->fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, std::int16_t(point.x), std::int16_t(point.y),
                         0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    XTest()->fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    XTest()->fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
 
     if (!waitForFocus(target))
