@@ -1,5 +1,7 @@
 #include "core/fileerror.h"
 
+#include "core/textfile.h"
+
 #include <QDir>
 
 #ifdef Q_OS_WIN
@@ -94,7 +96,13 @@ QString FileError::message() const
         return QStringLiteral(
                    "「%1」は別の場所へのリンクで、その先が自分の普通のファイルではないため、書き込みません。")
             .arg(where);
-    case TooLarge: return QStringLiteral("「%1」は大きすぎて扱えません。").arg(where);
+    case TooLarge:
+        // Without a system error, the program's own limit refused it.
+        if (code == 0)
+            return QStringLiteral("「%1」は大きすぎて扱えません（データのファイルは %2 MB までです）。")
+                .arg(where)
+                .arg(MaxDataFileBytes >> 20);
+        return QStringLiteral("「%1」は大きすぎて扱えません。").arg(where);
     case IoError: return QStringLiteral("「%1」の読み書き中にディスクの入出力エラーが起きました。").arg(where);
     case Unstorable: return QStringLiteral("「%1」に保存できない文字が含まれています。").arg(where);
     case Undecodable:
@@ -112,7 +120,8 @@ QString SetAsideMessage(const QString &original, const QString &keptAs)
 
 QString UnreadFileNotice(const FileError &why)
 {
-    const bool neverWritten = why.kind == FileError::NotRegularFile || why.kind == FileError::ForeignLink;
+    const bool neverWritten = why.kind == FileError::NotRegularFile || why.kind == FileError::ForeignLink
+        || why.kind == FileError::TooLarge;
     return why.message() + QLatin1Char('\n')
         + (neverWritten ? QStringLiteral("この場所には書き込みません。")
                         : QStringLiteral("読み込めた分を使います。最初に保存するとき、"

@@ -29,4 +29,7 @@ struct PersonalDetails {
     // The details file exists but could not be read: the exit save must not
     // replace it with what the fields hold; only Set writes it.
     bool fileUnread = false;
+    // It is too large to have been read at all: the exit does not even try
+    // to save over it (a Set does, and tells why it cannot).
+    bool fileRefused = false;
 };

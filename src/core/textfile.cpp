@@ -4,6 +4,7 @@
 #include "core/fileaccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -63,6 +64,8 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
     QFile file;
     if (const FileError error = OpenRegularFile(file, path))
         return fail(error);
+    if (file.size() > MaxDataFileBytes)
+        return fail({FileError::TooLarge, path, 0});
     result.opened = true;
 
     // Trail bytes of code page 932 never take the values of CR or LF, so a
@@ -162,6 +165,9 @@ SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile o
         result.error = error.message();
         return result;
     };
+    // A file too large to have been read is no file the program knows.
+    if (const QFileInfo old(path); old.isFile() && old.size() > MaxDataFileBytes)
+        return fail({FileError::TooLarge, path, 0});
     FileReplacement file(path);
     if (const FileError error = file.open())
         return fail(error);

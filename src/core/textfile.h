@@ -24,9 +24,15 @@ struct TextFileContents {
 // geta mark), which a save can store.
 constexpr QChar UndecodableMark = QChar(0x3013);
 
+// The largest data file the program takes: far beyond any real log, and
+// small enough to hold whole. A larger one is refused before a byte of it is
+// read (FileError::TooLarge), and never written over.
+constexpr qint64 MaxDataFileBytes = qint64(256) << 20;
+
 // Reads at most maxLines lines (all when negative). A line ends at CR LF, a
 // lone CR or a lone LF; a last line without a break still counts. Only a
-// regular file is opened (never waiting on a named pipe).
+// regular file is opened (never waiting on a named pipe). A file larger than
+// MaxDataFileBytes is not read at all: opened stays false.
 TextFileContents ReadTextFile(const QString &path, qsizetype maxLines = -1);
 
 struct SaveResult {
@@ -46,7 +52,8 @@ enum class OldFile {
 // Writes each line followed by CR LF, atomically (see FileReplacement): the
 // old file stays whole unless the new one was written and synced completely.
 // The file is left readable and writable by its owner only. Fails, writing
-// nothing, when a line holds a character code page 932 cannot store.
+// nothing, when a line holds a character code page 932 cannot store, or when
+// the file in path's place is larger than MaxDataFileBytes (so never read).
 SaveResult SaveTextFile(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace);
 
 // The full text of lines as it would be stored, or nothing when a character

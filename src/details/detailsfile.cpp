@@ -24,6 +24,7 @@ bool load(const QString &path, PersonalDetails &details, DesktopServices &deskto
 {
     const TextFileContents contents = ReadTextFile(path, DetailsFile::LineCount);
     details.fileUnread = QFileInfo::exists(path) && !(contents.opened && contents.complete);
+    details.fileRefused = contents.fileError.kind == FileError::TooLarge;
     if (details.fileUnread) {
         desktop.ShowMessage(QStringLiteral("個人情報のファイルを読み込めませんでした。\n保存先：%1\n%2")
                                 .arg(where(path), UnreadFileNotice(contents.fileError)),
@@ -132,6 +133,8 @@ bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, D
 
 QString SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {
+    if (details.fileRefused)
+        return {};
     QString failure;
     transfer(DetailsFile::Save, details, palette, desktop, &failure);
     return failure;

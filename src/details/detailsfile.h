@@ -40,7 +40,8 @@ void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServi
 // the whole transfer was done.
 bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
 
-// The save at exit: TransferDetails saving, except that a failure is not
+// The save at exit: TransferDetails saving (none over a file too large to
+// have been read), except that a failure is not
 // shown but returned, as the message that says what could not be saved
 // (empty when the save was made); the exit decides how to tell it.
 QString SaveDetailsAtExit(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);

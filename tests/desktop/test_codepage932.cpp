@@ -13,6 +13,8 @@ private Q_SLOTS:
     void refusesWhatItCannotHold_data();
     void refusesWhatItCannotHold();
     void invalidBytesDecodeWithoutLoss();
+    void halfWidthKatakanaIsOneByteEach_data();
+    void halfWidthKatakanaIsOneByteEach();
     void readsEveryLineEnding();
     void savesAtomicallyAndOwnerOnly();
     void unwritableFolderKeepsOldFile();
@@ -70,6 +72,33 @@ void TestCodePage932::invalidBytesDecodeWithoutLoss()
              QStringLiteral("a\x1a"
                             "b\uFFFD"
                             "c\x1a"));
+}
+
+void TestCodePage932::halfWidthKatakanaIsOneByteEach_data()
+{
+    // JIS X 0201 katakana, A1-DF: single bytes, never the first half of a
+    // pair, also as a file's very last byte.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ｱ alone") << QByteArray("\xb1") << u"\uff71"_qs;
+    QTest::newRow("ﾀﾛｳ") << QByteArray("\xc0\xdb\xb3") << u"\uff80\uff9b\uff73"_qs;
+    QTest::newRow("ﾟ, the last of them, after a pair") << QByteArray("\x88\xea\xdf") << u"\u4e00\uff9f"_qs;
+    QTest::newRow("ｱ before a line break") << QByteArray("\xb1\r\n") << u"\uff71\r\n"_qs;
+}
+
+void TestCodePage932::halfWidthKatakanaIsOneByteEach()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(CodePage932::decode(bytes), text);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("talvex.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const TextFileContents read = ReadTextFile(path);
+    QVERIFY(read.complete);
+    QCOMPARE(read.lines.value(0), text.section(u'\r', 0, 0));
 }
 
 void TestCodePage932::readsEveryLineEnding()

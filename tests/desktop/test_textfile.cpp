@@ -3,8 +3,10 @@
 #include "support/readonlyfolder.h"
 #include "core/textfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void unreadableOriginalIsSetAsideWhole_data();
     void unreadableOriginalIsSetAsideWhole();
     void setAsideNeverReplacesAnEarlierOne();
+    void fileTooLargeIsNeitherReadNorWritten();
+    void saveReplacesAFileAtTheSizeLimit();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("talvex.dat")); }
@@ -251,6 +255,10 @@ void TestTextFile::cutOffFileIsNotReadWhole_data()
         << QByteArray("\x88\xea\r\nabc\x88") << QStringList{u"一"_qs, u"abc\u3013"_qs};
     QTest::newRow("lead byte alone") << QByteArray("\x81") << QStringList{u"\u3013"_qs};
     QTest::newRow("lead byte before the last break") << QByteArray("abc\x88\r\n") << QStringList{u"abc\u3013"_qs};
+    // The lead bytes above the half-width katakana.
+    QTest::newRow("lead byte E0 at the end") << QByteArray("abc\xe0") << QStringList{u"abc\u3013"_qs};
+    QTest::newRow("lead byte EA at the end") << QByteArray("\x88\xea\xea") << QStringList{u"一\u3013"_qs};
+    QTest::newRow("lead byte FC at the end") << QByteArray("x\r\n\xfc") << QStringList{u"x"_qs, u"\u3013"_qs};
 }
 
 void TestTextFile::cutOffFileIsNotReadWhole()
@@ -263,6 +271,44 @@ void TestTextFile::cutOffFileIsNotReadWhole()
     QVERIFY(!read.complete);
     QCOMPARE(read.fileError.kind, FileError::Undecodable);
     QCOMPARE(read.lines, lines);
+}
+
+void TestTextFile::fileTooLargeIsNeitherReadNorWritten()
+{
+    // Sparse: the size without the disk space or the time to write it.
+    QFile big(path());
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(256) * 1024 * 1024 + 1));
+    big.close();
+    const QDateTime modified = QFileInfo(path()).lastModified();
+
+    const TextFileContents read = ReadTextFile(path());
+    QVERIFY(!read.opened);
+    QVERIFY(!read.complete);
+    QVERIFY(read.lines.isEmpty());
+    QCOMPARE(read.fileError.kind, FileError::TooLarge);
+    QVERIFY2(read.error.contains(u"256 MB"_qs), qPrintable(read.error));
+    QVERIFY(read.error.contains(QDir::toNativeSeparators(path())));
+
+    for (OldFile old : {OldFile::Replace, OldFile::SetAside}) {
+        const SaveResult saved = SaveTextFile(path(), {u"新しい行"_qs}, old);
+        QVERIFY(!saved);
+        QCOMPARE(saved.fileError.kind, FileError::TooLarge);
+        QVERIFY(saved.keptAs.isEmpty());
+        QCOMPARE(QFileInfo(path()).size(), qint64(256) * 1024 * 1024 + 1);
+        QCOMPARE(QFileInfo(path()).lastModified(), modified);
+        QCOMPARE(entries(), QStringList{u"talvex.dat"_qs});
+    }
+}
+
+void TestTextFile::saveReplacesAFileAtTheSizeLimit()
+{
+    QFile big(path());
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(256) * 1024 * 1024));
+    big.close();
+    QVERIFY(SaveTextFile(path(), {u"新しい行"_qs}));
+    QCOMPARE(ReadTextFile(path()).lines, QStringList{u"新しい行"_qs});
 }
 
 void TestTextFile::unreadableOriginalIsSetAsideWhole_data()
