@@ -54,8 +54,8 @@ def faults_of(root, relative, text, layers):
             if not (root / "src" / name).is_file():
                 faults.append(f"{where} names no header of src/")
                 continue
-        elif area != "src" and (root / area / name).is_file():
-            continue  # the tests' and benchmarks' own helpers, "support/name.h"
+        elif area != "src" and ((root / area / name).is_file() or (root / relative.parent / name).is_file()):
+            continue  # the tests' and benchmarks' own helpers, "support/name.h", "fixtures/name.h"
         else:
             faults.append(f"{where} is reached through no include root")
             continue

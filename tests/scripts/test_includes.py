@@ -33,6 +33,7 @@ CASES = [
     ("src/desktop/linux/a.cpp", "desktop/linux/x11display.h", None),
     ("src/desktop/a.cpp", "desktop/linux/x11display.h", None),
     ("tests/desktop/linux/test_a.cpp", "desktop/linux/x11display.h", None),
+    ("tests/app/test_a.cpp", "fixtures/missing.h", "no include root"),
 ]
 
 
