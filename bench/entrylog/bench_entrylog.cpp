@@ -22,6 +22,7 @@
 #include "core/entrylogfile.h"
 #include "entrylog/entrylogdocument.h"
 #include "entrylog/entrylogwindows.h"
+#include "entrylog/entryviewmodel.h"
 #include "core/entryrecord.h"
 #include "desktop/fonts.h"
 #include "entrylog/llist.h"
@@ -317,7 +318,7 @@ struct Figures {
     double fileMb = 0, decodedMb = 0;
     Bare bare;
     double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, addFreezeMs = 0, closeMs = 0;
-    double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0;
+    double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0, keyFreezeMs = 0, floorKeyWorstMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
 
@@ -383,23 +384,51 @@ Figures measure(BenchDesktop &desktop, int count)
     }
     figures.recountMs = median(recount);
 
-    // Each keystroke in the search box until the list has drawn itself
-    // again, against a bare scan of the lines for the same word.
+    // Each keystroke in the search box until the list shows its lines, and
+    // the longest the window froze meanwhile, against the floor of a plain
+    // QStringList::filter and a QStringListModel reset under a QListView.
     static const char16_t *const keystrokes[]
         = {u"商",       u"商品",    u"商品券", u"商品券 ", u"商品券 9", u"商品券 97",
            u"商品券 9", u"商品券 ", u"商品券", u"商品",    u"商",       u""};
     auto *search = log.findChild<QLineEdit *>(QStringLiteral("SearchBox"));
-    std::vector<double> keys;
+    std::vector<double> keys, keyFreezes;
     for (int rep = 0; rep < 3; ++rep)
         for (const char16_t *text : keystrokes) {
+            FreezeMeter keyFreeze;
             QElapsedTimer t;
             t.start();
+            keyFreeze.start();
             search->setText(QString::fromUtf16(text));
+            while (log.view().isSearching())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             list->viewport()->repaint();
             keys.push_back(msSince(t));
+            keyFreezes.push_back(keyFreeze.longestMs());
         }
     figures.keyMedianMs = median(keys);
     figures.keyWorstMs = *std::max_element(keys.begin(), keys.end());
+    figures.keyFreezeMs = *std::max_element(keyFreezes.begin(), keyFreezes.end());
+    {
+        QStringListModel plain;
+        QListView plainView;
+        plainView.setUniformItemSizes(true);
+        plainView.setModel(&plain);
+        plainView.resize(640, 400);
+        plainView.show();
+        waitUntilPainted(&plainView, &plainView);
+        std::vector<double> floors;
+        for (const char16_t *text : keystrokes) {
+            QElapsedTimer t;
+            t.start();
+            QStringList shown = log.log().lines();
+            for (const QString &word : QString::fromUtf16(text).split(u' ', Qt::SkipEmptyParts))
+                shown = shown.filter(word, Qt::CaseInsensitive);
+            plain.setStringList(shown);
+            plainView.viewport()->repaint();
+            floors.push_back(msSince(t));
+        }
+        figures.floorKeyWorstMs = *std::max_element(floors.begin(), floors.end());
+    }
     std::vector<double> scans;
     for (int rep = 0; rep < 5; ++rep) {
         QElapsedTimer t;
@@ -687,8 +716,12 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
         std::printf("   goal < 5 ms   %s", verdict(f.addMs < 5.0));
     std::printf("\n  search, each keystroke            %9.2f ms   x%.1f bare scan (%.2f ms), worst %.2f ms",
                 f.keyMedianMs, f.keyMedianMs / f.bareSearchMs, f.bareSearchMs, f.keyWorstMs);
+    std::printf("\n    floor: QStringList::filter + model reset, worst %.2f ms", f.floorKeyWorstMs);
+    const double keyGoal = f.count >= 1000000 ? 100.0 : 30.0;
+    std::printf("\n    longest freeze of a keystroke    %9.2f ms   x%.2f the floor's worst", f.keyFreezeMs,
+                f.keyFreezeMs / f.floorKeyWorstMs);
     if (f.count >= 100000)
-        std::printf("   goal < 50 ms   %s", verdict(f.keyWorstMs < 50.0));
+        std::printf("   goal <= %.0f ms   %s", keyGoal, verdict(f.keyFreezeMs <= keyGoal));
     std::printf("\n    longest freeze while adding, the saves included %.1f ms   goal <= 100 ms   %s\n", f.addFreezeMs,
                 verdict(f.addFreezeMs <= 100));
     std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);

@@ -1,29 +1,11 @@
 #include "core/logfilequeue.h"
 
 #include "core/entrylogfile.h"
+#include "core/runonpool.h"
 
 #include <QFileInfo>
-#include <QPromise>
 
 #include <memory>
-
-namespace {
-
-// Runs work on pool and hands its result to the future: what
-// QtConcurrent::run does, with QtCore alone, which every Qt build has.
-template<class T, class Work> QFuture<T> runOn(QThreadPool &pool, Work work)
-{
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    pool.start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
-
-}  // namespace
 
 LogFileQueue::LogFileQueue()
 {
@@ -46,12 +28,12 @@ LogFileQueue::Read LogFileQueue::readNow(const QString &path, QDate today)
 
 QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path, QDate today)
 {
-    return runOn<Read>(m_pool, [path, today] { return readNow(path, today); });
+    return RunOnPool<Read>(m_pool, [path, today] { return readNow(path, today); });
 }
 
 QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines, OldFile old, BeforeWrite before)
 {
-    return runOn<SaveResult>(m_pool, [path, lines, old, before = std::move(before)] {
+    return RunOnPool<SaveResult>(m_pool, [path, lines, old, before = std::move(before)] {
         if (before)
             before(path);
         return WriteLog(path, lines, old);

@@ -3,6 +3,7 @@
 #include "core/entrylogmodel.h"
 #include "core/entryrecord.h"
 #include "core/overdue.h"
+#include "core/runonpool.h"
 
 #include <QBrush>
 #include <QColor>
@@ -12,27 +13,81 @@
 EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QSortFilterProxyModel(parent), m_log(log)
 {
     setDynamicSortFilter(true);
-    // The keys follow the log's lines before this model hears of them: Qt
-    // calls the slots of a signal in the order they were connected.
-    connect(&log, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        if (!m_column)
-            return;
-        std::vector<qint64> added;
-        for (int row = first; row <= last; ++row)
-            added.push_back(keyOf(lineAt(row)));
-        m_keys.insert(m_keys.begin() + first, added.begin(), added.end());
-    });
-    connect(&log, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        if (m_column)
-            m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
-    });
-    connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::computeKeys);
-    connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::computeKeys);
+    m_pool.setMaxThreadCount(1);
+    // The keys and the search's copies follow the log's lines before this
+    // model hears of them: Qt calls the slots of a signal in the order they
+    // were connected.
+    connect(&log, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { linesInserted(first, last); });
+    connect(&log, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { linesRemoved(first, last); });
+    connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::linesReplaced);
+    connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::linesReplaced);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &EntryViewModel::searchFinished);
     setSourceModel(&log);
     const auto stale = [this] { m_shownStale = true; };
     connect(this, &QAbstractItemModel::rowsInserted, this, stale);
     connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(this, &QAbstractItemModel::modelReset, this, stale);
+}
+
+EntryViewModel::~EntryViewModel()
+{
+    if (m_searching)
+        *m_searching->stop = true;
+    m_pool.waitForDone();
+}
+
+void EntryViewModel::linesInserted(int first, int last)
+{
+    ++m_generation;
+    if (m_column) {
+        std::vector<qint64> added;
+        for (int row = first; row <= last; ++row)
+            added.push_back(keyOf(lineAt(row)));
+        m_keys.insert(m_keys.begin() + first, added.begin(), added.end());
+    }
+    const qsizetype before = m_log.log().size() - (last - first + 1);
+    const bool folded = m_folded.size() == before;
+    const bool accepted = !m_filter.isEmpty() && m_accepted.size() == std::size_t(before);
+    for (int row = first; row <= last; ++row) {
+        if (folded)
+            m_folded.insert(row, EntryFilter::fold(lineAt(row)));
+        if (accepted)
+            m_accepted.insert(m_accepted.begin() + row, char(m_filter.matches(lineAt(row))));
+    }
+    if (!folded)
+        m_folded.clear();
+}
+
+void EntryViewModel::linesRemoved(int first, int last)
+{
+    ++m_generation;
+    if (m_column)
+        m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+    if (m_folded.size() == m_log.log().size() + (last - first + 1))
+        m_folded.remove(first, last - first + 1);
+    else
+        m_folded.clear();
+    if (m_accepted.size() == std::size_t(m_log.log().size() + (last - first + 1)))
+        m_accepted.erase(m_accepted.begin() + first, m_accepted.begin() + last + 1);
+    else
+        m_accepted.clear();
+}
+
+// Every line new or moved: the search shown is done again at once, as the
+// list it shows is built again anyway.
+void EntryViewModel::linesReplaced()
+{
+    ++m_generation;
+    computeKeys();
+    m_folded.clear();
+    if (!m_filter.isEmpty()) {
+        LogSearch::Result result = LogSearch::Run(m_log.log().lines(), {}, m_filter);
+        m_accepted = std::move(result.shown);
+        m_folded = std::move(result.folded);
+        m_shown = result.totals;
+    }
 }
 
 const EntryTotals &EntryViewModel::shownTotals() const
@@ -56,22 +111,62 @@ void EntryViewModel::setSearch(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
-    m_filter = EntryFilter(m_query, m_today);
-    refilter();
+    m_wanted = EntryFilter(m_query, m_today);
+    search();
+}
+
+// The search for m_wanted: at once for a small log; on the thread for a
+// large one, after the search under way, which is told to give up.
+void EntryViewModel::search()
+{
+    if (m_searching) {
+        *m_searching->stop = true;
+        return;  // its end starts the search now wanted
+    }
+    const bool narrowing = !m_filter.isEmpty() && m_wanted.narrows(m_filter);
+    const std::vector<char> within = narrowing ? m_accepted : std::vector<char>();
+    const QStringList &lines = m_log.log().lines();
+    if (m_wanted.isEmpty() || lines.size() < BackgroundLines) {
+        show(m_wanted.isEmpty() ? LogSearch::Result() : LogSearch::Run(lines, m_folded, m_wanted, within), m_wanted);
+        return;
+    }
+    m_searching = std::make_unique<Search>(Search{m_wanted, m_generation});
+    m_watcher.setFuture(RunOnPool<LogSearch::Result>(
+        m_pool, [lines, folded = m_folded, filter = m_wanted, within, stop = m_searching->stop] {
+            return LogSearch::Run(lines, folded, filter, within, [stop] { return stop->load(); });
+        }));
+}
+
+void EntryViewModel::searchFinished()
+{
+    if (!m_searching || !m_watcher.isFinished())
+        return;
+    const std::unique_ptr<Search> finished = std::move(m_searching);
+    LogSearch::Result result = m_watcher.result();
+    m_watcher.setFuture({});
+    const bool current = !result.cancelled && finished->generation == m_generation;
+    if (current && m_folded.isEmpty())
+        m_folded = result.folded;  // made there once, for every later search
+    if (current && finished->filter == m_wanted)
+        show(std::move(result), finished->filter);
+    else
+        search();  // the log or the words changed meanwhile
 }
 
 // The mapping is built again whole: told row range by row range, a search
 // that hides scattered lines of a long log would cost time in the square
 // of its length.
-void EntryViewModel::refilter()
+void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
 {
-    // The shown lines' totals are counted as the filter looks at each line once.
-    m_shown = {};
-    m_counting = true;
+    m_filter = filter;
+    if (result.folded.size() == m_log.log().size())
+        m_folded = std::move(result.folded);
+    m_accepted = filter.isEmpty() ? std::vector<char>() : std::move(result.shown);
     invalidate();
     rowCount();
-    m_counting = false;
-    m_shownStale = false;
+    m_shown = result.totals;
+    m_shownStale = filter.isEmpty();
+    Q_EMIT searchShown();
 }
 
 void EntryViewModel::setToday(QDate today)
@@ -79,9 +174,9 @@ void EntryViewModel::setToday(QDate today)
     if (today == m_today)
         return;
     m_today = today;
-    m_filter = EntryFilter(m_query, m_today);
-    if (isFiltered())
-        refilter();
+    m_wanted = EntryFilter(m_query, m_today);
+    if (!m_wanted.isEmpty())
+        search();
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
@@ -118,11 +213,10 @@ qint64 EntryViewModel::keyOf(const QString &line) const
 
 bool EntryViewModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const QString &line = lineAt(sourceRow);
-    const bool shown = m_filter.isEmpty() || m_filter.matches(line);
-    if (shown && m_counting)
-        m_shown.count(line);
-    return shown;
+    if (m_filter.isEmpty())
+        return true;
+    return std::size_t(sourceRow) < m_accepted.size() ? m_accepted[std::size_t(sourceRow)] != 0
+                                                      : m_filter.matches(lineAt(sourceRow));
 }
 
 bool EntryViewModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -24,10 +24,8 @@ LogViewControls::LogViewControls(lList &window, DesktopServices &desktop, EntryL
 
     m_findBar = new LogFindBar(&window);
     m_findBar->setFont(Fonts::font(Fonts::proportionalGothic(), LogLayout::SmallPointSize));
-    connect(m_findBar, &LogFindBar::searchChanged, this, [this](const QString &text) {
-        m_view->setSearch(text);
-        refresh();
-    });
+    connect(m_findBar, &LogFindBar::searchChanged, m_view, &EntryViewModel::setSearch);
+    connect(m_view, &EntryViewModel::searchShown, this, &LogViewControls::refresh);
     connect(m_findBar->defaultOrder, &QAction::triggered, this, [this] {
         m_view->sortOn(std::nullopt);
         showSortMark();

@@ -1,9 +1,13 @@
 #include "core/entrydates.h"
 #include "core/entryfilter.h"
+#include "core/entrylogmodel.h"
 #include "core/entrysortkey.h"
 #include "core/monthlycounts.h"
+#include "core/logsearch.h"
 #include "core/overdue.h"
+#include "entrylog/entryviewmodel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +24,15 @@ QString line(const char16_t *text)
 
 const QDate Today(2026, 12, 20);
 
+// The lines the filter tests search: 0 won in 1997, 1 lost, 2 overdue,
+// 3 pending to come, 4 content with 勝 and Web.
+QStringList searchedLines()
+{
+    return {line(u"97/09/25\t97/10/31\t勝\u3000\t商品券 1000円"), line(u"97/09/30\t97/11/15\t\u3000負\tテレビ"),
+            line(u"26/11/01\t26/12/01\t－－\t図書カード\t商品券"), line(u"26/12/10\t27/01/10\t－－\t雑誌"),
+            line(u"26/12/11\t--/--/--\t\u3000負\t勝浦の旅館 web")};
+}
+
 }  // namespace
 
 class TestLogViews : public QObject {
@@ -34,6 +47,8 @@ private Q_SLOTS:
     void overdue();
     void filter_data();
     void filter();
+    void searchTypedKeyByKey_data();
+    void searchTypedKeyByKey();
     void monthlyCounts();
     void monthlyCountsOfNoMonths();
 };
@@ -178,10 +193,7 @@ void TestLogViews::filter()
 {
     QFETCH(QString, query);
     QFETCH(QList<int>, shown);
-    const QStringList lines{
-        line(u"97/09/25\t97/10/31\t勝\u3000\t商品券 1000円"), line(u"97/09/30\t97/11/15\t\u3000負\tテレビ"),
-        line(u"26/11/01\t26/12/01\t－－\t図書カード\t商品券"), line(u"26/12/10\t27/01/10\t－－\t雑誌"),
-        line(u"26/12/11\t--/--/--\t\u3000負\t勝浦の旅館 web")};
+    const QStringList lines = searchedLines();
     const EntryFilter filter(query, Today);
     QCOMPARE(filter.isEmpty(), QString(query).replace(QChar(0x3000), u' ').trimmed().isEmpty());
     QList<int> matched;
@@ -189,6 +201,65 @@ void TestLogViews::filter()
         if (filter.matches(lines[i]))
             matched << i;
     QCOMPARE(matched, shown);
+
+    // The same through the folded copies the search makes once.
+    const LogSearch::Result result = LogSearch::Run(lines, {}, filter);
+    QList<int> found;
+    for (int i = 0; i < lines.size(); ++i)
+        if (result.shown[std::size_t(i)])
+            found << i;
+    QCOMPARE(found, shown);
+    QCOMPARE(result.totals.total, shown.size());
+}
+
+void TestLogViews::searchTypedKeyByKey_data()
+{
+    QTest::addColumn<QStringList>("typed");        // the search box after each key
+    QTest::addColumn<QList<QList<int>>>("shown");  // rows of searchedLines() shown after each
+    QTest::newRow("a word made longer, then shorter")
+        << QStringList{"商", "商品券", "商品券 97/", "商品券 9", "商品券", ""}
+        << QList<QList<int>>{{0, 2}, {0, 2}, {0}, {0}, {0, 2}, {0, 1, 2, 3, 4}};
+    QTest::newRow("a longer word found by its meaning") << QStringList{"ま", "まだ"} << QList<QList<int>>{{}, {2, 3}};
+    QTest::newRow("a result name made a word of the content")
+        << QStringList{"勝", "勝浦", "負", "負 web"} << QList<QList<int>>{{0, 4}, {4}, {1, 4}, {4}};
+    QTest::newRow("letters of either case") << QStringList{"W", "WE", "wEb"} << QList<QList<int>>{{4}, {4}, {4}};
+    QTest::newRow("another word in front")
+        << QStringList{"97", "1 97", "期限切れ 97"} << QList<QList<int>>{{0, 1}, {0, 1}, {}};
+}
+
+// Each key's search on the thread, as a large log has it: until it is in,
+// the lines of the search before stay shown.
+void TestLogViews::searchTypedKeyByKey()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QList<QList<int>>, shown);
+    const qsizetype background = EntryViewModel::BackgroundLines;
+    EntryViewModel::BackgroundLines = 0;
+    EntryLogModel log;
+    log.assign(searchedLines());
+    EntryViewModel view(log);
+    view.setToday(Today);
+    const auto rowsShown = [&] {
+        QList<int> rows;
+        for (int row = 0; row < view.rowCount(); ++row)
+            rows << int(searchedLines().indexOf(view.index(row, 0).data().toString()));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QList<int> before{0, 1, 2, 3, 4};
+    for (qsizetype step = 0; step < typed.size(); ++step) {
+        QSignalSpy searched(&view, &EntryViewModel::searchShown);
+        view.setSearch(typed[step]);
+        if (view.isSearching()) {
+            QCOMPARE(rowsShown(), before);
+            QVERIFY(searched.wait(5000));
+        }
+        QCOMPARE(rowsShown(), shown[step]);
+        if (view.isFiltered())
+            QCOMPARE(view.shownTotals().total, shown[step].size());
+        before = shown[step];
+    }
+    EntryViewModel::BackgroundLines = background;
 }
 
 void TestLogViews::monthlyCounts()
@@ -221,5 +292,5 @@ void TestLogViews::monthlyCountsOfNoMonths()
     QVERIFY(CountByMonth({line(u"26/10/01\t--/--/--\t勝\u3000\ta")}, QDate(2026, 12, 1), QDate(2026, 10, 1)).isEmpty());
 }
 
-QTEST_APPLESS_MAIN(TestLogViews)
+QTEST_GUILESS_MAIN(TestLogViews)
 #include "test_logviews.moc"
