@@ -17,7 +17,6 @@ its own copy in a fresh folder.
 import json
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 import time
@@ -34,6 +33,7 @@ from Xlib import X  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 from chromiumform import ChromiumForm  # noqa: E402
+from droptiming import figures, press_and_carry, release  # noqa: E402
 from desktopsession import DesktopSession, wait_until  # noqa: E402
 from programs import Palette, gtk_entry  # noqa: E402
 
@@ -104,32 +104,6 @@ def click_select_all_paste(session, window, point):
         xtest.fake_input(session.x, X.KeyPress if down else X.KeyRelease, code)
     session.x.sync()
     return started
-
-
-def release(session):
-    """Lets go of the mouse; returns the moment the X server has the release."""
-    xtest.fake_input(session.x, X.ButtonRelease, 1)
-    session.x.sync()
-    return time.monotonic(), time.time()
-
-
-def press_and_carry(session, start, end):
-    session.xdotool("mousemove", *start)
-    session.xdotool("mousedown", 1)
-    session.xdotool("mousemove", (start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
-    session.xdotool("mousemove", *end)
-    time.sleep(0.05)
-
-
-def figures(name, values_ms, floor_ms=None, goal=None):
-    median, best, worst = statistics.median(values_ms), min(values_ms), max(values_ms)
-    line = "%-42s median %7.1f ms   (%.1f-%.1f)" % (name, median, best, worst)
-    if floor_ms:
-        line += "   x%.2f of its floor" % (median / floor_ms)
-    if goal:
-        line += "   goal <= x%g   %s" % (goal, "met" if median / floor_ms <= goal else "MISSED")
-    print(line, flush=True)
-    return median
 
 
 def main():

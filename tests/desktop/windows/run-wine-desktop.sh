@@ -11,13 +11,11 @@ mkdir -p "$2"
 work="$(cd "$2" && pwd)"
 
 source "$here/wineenv.sh"
+# The test scripts import each other: no byte code left in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 wine_find
 [[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
-for fixture in editwindow drawnfield wintool; do
-    x86_64-w64-mingw32-g++-posix -std=c++20 -municode -O1 -Wall -Wextra -static -I "$here/../../../src" \
-        "$here/fixtures/$fixture.cpp" -o "$work/$fixture.exe" -luser32 -lgdi32 -limm32 -lole32 -loleaut32 -luuid &
-done
-wait
+bash "$here/build-fixtures.sh" "$work"
 
 unset DISPLAY WAYLAND_DISPLAY
 wine_japanese "$work"
