@@ -70,6 +70,11 @@ foreach(text LGPL-3 GPL-3 CC0-1.0 Apache-2.0)
     install(FILES /usr/share/common-licenses/${text} DESTINATION licenses RENAME ${text}.txt)
 endforeach()
 
+# The readme for Windows users, in Japanese, CR LF, with the version.
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/readme-ja.txt.in
+               ${PROJECT_BINARY_DIR}/readme/はじめにお読みください.txt @ONLY NEWLINE_STYLE WIN32)
+install(FILES ${PROJECT_BINARY_DIR}/readme/はじめにお読みください.txt DESTINATION .)
+
 set(CPACK_PACKAGE_NAME talvex)
 set(CPACK_PACKAGE_VENDOR Talvex)
 set(CPACK_PACKAGE_VERSION ${TALVEX_VERSION_TEXT})

@@ -32,7 +32,7 @@ if notice_name not in files:
 notice_bytes = archive.read(files[notice_name])
 if b"\n" in notice_bytes.replace(b"\r\n", b""):
     fail("the notice's lines do not all end in CR LF")
-notice = notice_bytes.decode("utf-8")
+notice = notice_bytes.decode("utf-8-sig")
 
 # Every DLL by its file name, with its folder as the notice writes it.
 dlls = [name for name in files if name.lower().endswith(".dll")]

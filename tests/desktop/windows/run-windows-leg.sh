@@ -18,6 +18,7 @@ if zip="$(TALVEX_WINDOWS_TESTS=1 bash scripts/build-windows.sh | tail -1)" && [[
     built=$SECONDS
     echo "Windows build: $((built - start)) s, $zip"
     /usr/bin/python3 tests/desktop/windows/check_licences.py "$zip" "$(bash scripts/build-qt-windows.sh | tail -1)" || status=1
+    /usr/bin/python3 tests/desktop/windows/check_readme.py "$zip" || status=1
     (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=1
     suites=$SECONDS
     echo "Windows test suites under wine: $((suites - built)) s"
