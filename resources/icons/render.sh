@@ -36,3 +36,22 @@ for size in 48 256; do
     rsvg-convert -w $size -h $size "$here/talvex.svg" -o "$work/talvex-$size.png"
     convert "$work/talvex-$size.png" -strip "$here/talvex-$size.png"
 done
+
+# talvex.exe's icon for Explorer and the Start menu: every size Windows asks
+# for, smooth, each a PNG inside the .ico (as Windows Vista and later read).
+for size in 16 24 32 48 64 256; do
+    rsvg-convert -w $size -h $size "$here/talvex.svg" -o "$work/ico-$size.png"
+done
+python3 - "$work" "$here/talvex.ico" <<'PY'
+import struct, sys
+work, out = sys.argv[1], sys.argv[2]
+sizes = [16, 24, 32, 48, 64, 256]
+images = [open(f"{work}/ico-{size}.png", "rb").read() for size in sizes]
+offset = 6 + 16 * len(images)
+header = struct.pack("<HHH", 0, 1, len(images))
+entries = b""
+for size, data in zip(sizes, images):
+    entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+    offset += len(data)
+open(out, "wb").write(header + entries + b"".join(images))
+PY
