@@ -2,8 +2,9 @@
 # Builds Talvex for 64-bit Windows (10 and 11) with mingw-w64, against Qt for
 # Windows cross-built from Debian's source (built once per machine, see
 # build-qt-windows.sh), and packs the program folder into
-# build-windows/talvex-<version>-windows-x86_64.zip. Prints the zip's path
-# as its last line.
+# build-windows/talvex-<version>-windows-x86_64.zip, and makes the installer
+# talvex-<version>-windows-x86_64-setup.exe beside it. Prints the installer's
+# path, then the zip's as its last line.
 #
 # Environment: BUILD_WINDOWS (default build-windows), TALVEX_WINDOWS_TESTS=1
 # to build the test suites for Windows as well, TALVEX_QT_JOBS for Qt's build.
@@ -45,4 +46,7 @@ cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DTALVEX_BUILD_BENCH=OFF "${testing[@]}" >&2
 cmake --build "$build" ${TALVEX_JOBS:+-j "$TALVEX_JOBS"} >&2
 (cd "$build" && cpack -G ZIP >&2)
-echo "$build/$(cd "$build" && ls -t talvex-*-windows-x86_64.zip | head -1)"
+zip="$build/$(cd "$build" && ls -t talvex-*-windows-x86_64.zip | head -1)"
+# The installer installs the same folder: its path, then the zip's, last.
+bash scripts/build-installer.sh "$zip"
+echo "$zip"

@@ -1,9 +1,10 @@
 #!/bin/bash
 # The Windows leg of the tests: builds Qt for Windows if this machine has not
-# yet, builds talvex.exe, its zip and the test suites for Windows, runs the
-# suites under wine (headless, ANSI code page 932), then the end-to-end test
-# of the zip's talvex.exe under wine on a private X server. Prints how long
-# the leg took.
+# yet, builds talvex.exe, its zip, its installer and the test suites for
+# Windows, checks the zip's licences and readme, runs the suites and the
+# installer under wine (headless, ANSI code page 932), then the end-to-end
+# test of the zip's talvex.exe under wine on a private X server. Prints how
+# long the leg took.
 #
 # Environment: BUILD_WINDOWS (default build-windows), TALVEX_JOBS (parallel
 # test programs, default 4).
@@ -19,9 +20,15 @@ if zip="$(TALVEX_WINDOWS_TESTS=1 bash scripts/build-windows.sh | tail -1)" && [[
     echo "Windows build: $((built - start)) s, $zip"
     /usr/bin/python3 tests/desktop/windows/check_licences.py "$zip" "$(bash scripts/build-qt-windows.sh | tail -1)" || status=1
     /usr/bin/python3 tests/desktop/windows/check_readme.py "$zip" || status=1
+    # The installer's test has a wine prefix of its own: it runs beside the suites.
+    bash tests/desktop/windows/test_installer.sh "$zip" "${zip%.zip}-setup.exe" "$build/installer-test" \
+        >"$build/installer-test.log" 2>&1 &
+    installer=$!
     (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 600) || status=1
+    wait "$installer" || status=1
+    cat "$build/installer-test.log"
     suites=$SECONDS
-    echo "Windows test suites under wine: $((suites - built)) s"
+    echo "Windows test suites and the installer under wine: $((suites - built)) s"
     bash tests/desktop/windows/run-wine-desktop.sh "$zip" "$build/wine-desktop" || status=1
     echo "Windows end-to-end test under wine: $((SECONDS - suites)) s"
 else

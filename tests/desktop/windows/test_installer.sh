@@ -1,0 +1,87 @@
+#!/bin/bash
+# The Windows installer under wine, silently as an administrator would run it
+# (in a wine prefix of its own, so its user profile is the test's): an older
+# version installed, the installed program started (it keeps its data in the
+# per-user folder), the user's data added, the newer version installed over
+# it, then the uninstaller: the program's files, its Start menu entry and its
+# keys gone, the data kept byte for byte.
+#
+# usage: test_installer.sh ZIP SETUP WORK_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+zip="$(realpath "$1")"
+setup="$(realpath "$2")"
+mkdir -p "$3"
+work="$(cd "$3" && pwd)"
+
+source "$here/wineenv.sh"
+wine_find
+[[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
+unset DISPLAY WAYLAND_DISPLAY
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+old="$(bash "$here/../../../scripts/build-installer.sh" "$zip" 0.99 "$work")"
+rm -rf "$work/prefix"
+wine_prefix "$work/prefix" null
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+user="$work/prefix/drive_c/users/$(whoami)"
+program="$user/AppData/Local/Programs/Talvex"
+data="$user/AppData/Roaming/talvex/talvex"
+menu="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Talvex.lnk"
+uninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Talvex'
+runKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+value() { "$wine64" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
+# A silent install or uninstall is done when every process of the prefix is.
+settle() { timeout 120 "$wineserver" -w || fail "wine's processes did not end"; }
+
+echo "== the older version, silently"
+"$wine64" "$old" /S || fail "the older installer failed"
+settle
+[[ -f "$program/talvex.exe" ]] || fail "no talvex.exe in $program"
+[[ "$(value "$uninstallKey" DisplayVersion)" == 0.99 ]] || fail "listed as $(value "$uninstallKey" DisplayVersion), not 0.99"
+[[ -z "$(value "$runKey" Talvex)" ]] || fail "a silent install starts at sign-in unasked"
+
+echo "== the installed program keeps its data per user"
+"$wine64" "$program/talvex.exe" &
+started=$!
+for _ in $(seq 300); do
+    [[ -e "$data/.talvex.lock" ]] && break
+    kill -0 "$started" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -e "$data/.talvex.lock" ]] || fail "the installed program took no data folder in $data"
+[[ ! -e "$program/.talvex.lock" ]] || fail "the installed program keeps its data in its own folder"
+"$wineserver" -k 2>/dev/null || true
+wait "$started" 2>/dev/null || true
+# The user's details and log, as the program writes them (code page 932, CR LF).
+printf '\x82\xa0\x82\xa2\x82\xa4\r\n' >"$data/talvex.dat"
+printf '97/01/01\t--/--/--\t\x81\x7c\x81\x7c\t\x8c\x9c\x8f\xdc\r\n' >"$data/talvex.db"
+sha256sum "$data/talvex.dat" "$data/talvex.db" >"$work/data.sha256"
+
+echo "== the newer version over it, starting at sign-in"
+"$wine64" "$setup" /S /StartAtSignIn || fail "the installer failed"
+settle
+[[ "$(value "$uninstallKey" DisplayVersion)" == "$(basename "$setup" | sed 's/^talvex-\(.*\)-windows-x86_64-setup\.exe$/\1/')" ]] \
+    || fail "listed as $(value "$uninstallKey" DisplayVersion) after the update"
+(cd "$work" && sha256sum --quiet -c data.sha256) || fail "the update changed the user's data"
+[[ -f "$program/はじめにお読みください.txt" ]] || fail "the readme is not installed"
+[[ -f "$program/licenses/NOTICE.txt" ]] || fail "the licences are not installed"
+[[ -f "$program/installed-copy" ]] || fail "the installed copy has no marker"
+[[ -f "$menu" ]] || fail "no Start menu entry"
+[[ "$(value "$runKey" Talvex)" == *'\Programs\Talvex\talvex.exe"' ]] || fail "no start at sign-in: $(value "$runKey" Talvex)"
+[[ "$(value "$uninstallKey" UninstallString)" == *'\uninstall.exe"' ]] || fail "no uninstaller listed"
+
+echo "== the uninstaller, silently"
+"$wine64" "$program/uninstall.exe" /S || fail "the uninstaller failed"
+settle
+if [[ -e "$program" ]]; then
+    fail "program files left: $(cd "$program" && find . -type f | head -5 | tr '\n' ' ')"
+fi
+[[ ! -e "$menu" ]] || fail "the Start menu entry is left"
+[[ -z "$(value "$uninstallKey" DisplayName)" ]] || fail "still listed under Apps"
+[[ -z "$(value "$runKey" Talvex)" ]] || fail "still starts at sign-in"
+(cd "$work" && sha256sum --quiet -c data.sha256) || fail "the uninstaller touched the user's data"
+
+[[ $status == 0 ]] && echo "installer checked: install, update and uninstall keep the data"
+exit "$status"
