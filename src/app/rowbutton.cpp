@@ -156,10 +156,10 @@ void RowButton::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT mouseUp(m_index, event->position());
 }
 
-void RowButton::dragText(const QImage &icon)
+void RowButton::dragText(const QImage &icon, const QString &text)
 {
     auto *data = new QMimeData;
-    data->setText(text());
+    data->setText(text);
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(icon));

@@ -16,9 +16,9 @@ public:
     RowButton(int index, QWidget *parent);
     int index() const { return m_index; }
 
-    // Carries the row's text (text/plain) to wherever the user releases it;
-    // returns when the drop is over.
-    void dragText(const QImage &icon);
+    // Carries text (text/plain) to wherever the user releases it; returns
+    // when the drop is over.
+    void dragText(const QImage &icon, const QString &text);
     // Whether the window's edge cuts the row off before its text ends.
     bool isCutOff() const;
 

@@ -34,7 +34,7 @@ void RowDrag::RowPressed(int index)
     // Where no program may reach another's field, the row's text travels as
     // a system drag and drop, which takes the release: the press ends here.
     if (m_desktop.SystemDragCarriesDrop()) {
-        m_palette.dragRowText(index);
+        m_palette.dragRowText(index, pressedText(index));
         m_desktop.RestorePointer();
         if (index == m_armedRow)
             Disarm();

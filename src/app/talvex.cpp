@@ -330,9 +330,9 @@ QImage TALVEX::dragIcon() const
     return m_dragIcon;
 }
 
-void TALVEX::dragRowText(int row)
+void TALVEX::dragRowText(int row, const QString &text)
 {
-    m_rows.at(row)->dragText(m_dragIcon);
+    m_rows.at(row)->dragText(m_dragIcon, text);
 }
 
 void TALVEX::showArmedForm(int row, const QString &formName)

@@ -43,7 +43,7 @@ public:
     void setAddressPartState(int part, int state) override;
     QSizeF outerSizeTwips() const override;
     QImage dragIcon() const override;
-    void dragRowText(int row) override;
+    void dragRowText(int row, const QString &text) override;
     void showArmedForm(int row, const QString &formName) override;
     void showDropNote(int row, const QString &note) override;
 

@@ -57,9 +57,10 @@ public:
     virtual QSizeF outerSizeTwips() const = 0;
     // The icon Picture1 holds: the drag pointer.
     virtual QImage dragIcon() const = 0;
-    // Hands the row's text to the window system's own drag and drop, with
-    // the drag icon; returns when the drop is over.
-    virtual void dragRowText(int row) = 0;
+    // Hands text, the row's in the form its drag writes, to the window
+    // system's own drag and drop, with the drag icon; returns when the drop
+    // is over.
+    virtual void dragRowText(int row, const QString &text) = 0;
 
     // Shows on the row which form its next drag writes; empty: none.
     virtual void showArmedForm(int row, const QString &formName) = 0;

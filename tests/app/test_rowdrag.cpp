@@ -25,6 +25,7 @@ private Q_SLOTS:
     void systemDragCarriesTheRowWhereThePlatformSaysSo();
     void armedDragWritesTheChosenFormOnce();
     void armingMovesFromRowToRow();
+    void systemDragCarriesTheArmedForm();
     void fieldChoosesTheForm_data();
     void fieldChoosesTheForm();
     void copyInAForm();
@@ -196,6 +197,20 @@ void TestRowDrag::armedDragWritesTheChosenFormOnce()
     QCOMPARE(desktop.callsOf("SetForeignWindowText").last().text, u"03-1234-5678"_qs);
     QCOMPARE(desktop.clipboard, u"03-1234-5678"_qs);
     QCOMPARE(palette.dropNotes.size(), 1);
+}
+
+void TestRowDrag::systemDragCarriesTheArmedForm()
+{
+    RecordingDesktopServices desktop;
+    desktop.systemDragCarriesDrop = true;
+    MemoryPalette palette;
+    palette.rows[PaletteRow::Katakana] = u"ヤマダ　タロウ"_qs;
+    RowDrag drag(desktop, palette);
+    drag.ArmNextDrag(PaletteRow::Katakana, {CharacterWidth::HalfKana});
+    drag.RowPressed(PaletteRow::Katakana);
+    drag.RowPressed(PaletteRow::Katakana);
+    QCOMPARE(palette.systemDragTexts, (QStringList{u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs, u"ヤマダ　タロウ"_qs}));
+    QVERIFY(palette.armedForms.isEmpty());
 }
 
 void TestRowDrag::armingMovesFromRowToRow()

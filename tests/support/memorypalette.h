@@ -20,6 +20,7 @@ public:
     QSizeF outer{PaletteLayout::ClientWidth + 8 * 15, PaletteLayout::ClientHeight + 48 * 15};
     int selections = 0;             // how often a row was selected
     QList<int> systemDrags;         // rows handed to a system drag and drop
+    QStringList systemDragTexts;    // the texts they carried
     QMap<int, QString> armedForms;  // the form shown on each row armed
     QStringList dropNotes;
 
@@ -45,7 +46,11 @@ public:
     void setAddressPartState(int part, int state) override { states.at(part) = state; }
     QSizeF outerSizeTwips() const override { return outer; }
     QImage dragIcon() const override { return QImage(32, 32, QImage::Format_ARGB32); }
-    void dragRowText(int row) override { systemDrags << row; }
+    void dragRowText(int row, const QString &text) override
+    {
+        systemDrags << row;
+        systemDragTexts << text;
+    }
     void showArmedForm(int row, const QString &formName) override
     {
         if (formName.isEmpty())
