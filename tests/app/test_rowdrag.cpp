@@ -250,6 +250,9 @@ void TestRowDrag::fieldChoosesTheForm_data()
                                      << u"4567"_qs;
     QTest::newRow("placeholder 0312345678") << PaletteRow::Phone << u"03-1234-5678"_qs
                                             << FieldDescription{u"電話"_qs, {}, u"0312345678"_qs} << u"0312345678"_qs;
+    QTest::newRow("name and help text, as UI Automation tells them")
+        << PaletteRow::Katakana << u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs << FieldDescription{u"氏名"_qs, u"全角で入力してください"_qs}
+        << u"ヤマダ　タロウ"_qs;
     QTest::newRow("a field that says nothing")
         << PaletteRow::Phone << u"03-1234-5678"_qs << FieldDescription{} << u"03-1234-5678"_qs;
 }

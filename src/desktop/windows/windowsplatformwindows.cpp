@@ -1,6 +1,7 @@
 #include "desktop/windows/windowsplatformwindows.h"
 
 #include "desktop/ownwidgettext.h"
+#include "desktop/windows/automationfield.h"
 #include "desktop/screenpixels.h"
 #include "desktop/windows/pasteinput.h"
 #include "desktop/windows/user32layer.h"
@@ -81,6 +82,14 @@ void WindowsPlatformWindows::setWindowText(const WindowHandle &window, const QSt
         return;
     Steps steps(target->drop, text, m_automation);
     RunWindowsDrop(target->drop.facts, steps);
+}
+
+FieldDescription WindowsPlatformWindows::fieldDescription(const WindowHandle &window)
+{
+    // UI Automation was asked at windowAt, for the fields programs draw
+    // themselves; a classic control's label is no part of it.
+    const WindowsTarget *target = window.target<WindowsTarget>();
+    return target && target->drop.element ? FieldOfElement(target->drop.element->facts()) : FieldDescription{};
 }
 
 void WindowsPlatformWindows::raiseWithoutActivating(QWidget *window)

@@ -20,6 +20,7 @@ public:
     bool pointerPosition(ScreenPoint *point) override;
     WindowHandle windowAt(ScreenPoint point) override;
     void setWindowText(const WindowHandle &window, const QString &text) override;
+    FieldDescription fieldDescription(const WindowHandle &window) override;
     void raiseWithoutActivating(QWidget *window) override;
 
 private:
