@@ -218,7 +218,7 @@ void TALVEX::Form_Load()
         setAddressPartState(i, defaults[i]);
 
     selectRow(PaletteRow::Name);
-    m_rowDrag.setChoosesByField(SettingsFile(DataFolder(m_desktop)).value(ChooseFormByFieldKey, true).toBool());
+    loadSettings();
     m_loaded = true;
 }
 
@@ -381,6 +381,11 @@ void TALVEX::Option1_Menu(int index, QPoint globalPos)
                              m_rowDrag.armedRow() == index, m_rowDrag.choosesByField(), std::move(actions), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
+}
+
+void TALVEX::loadSettings()
+{
+    m_rowDrag.setChoosesByField(SettingsFile(DataFolder(m_desktop)).value(ChooseFormByFieldKey, true).toBool());
 }
 
 void TALVEX::setChoosesFormByField(bool on)

@@ -49,6 +49,9 @@ public:
 
     // Whether drops take the form the field asks for (talvex.ini).
     bool choosesFormByField() const { return m_rowDrag.choosesByField(); }
+    // Reads what talvex.ini of the data folder keeps for the palette: at
+    // start, and when the data folder changes.
+    void loadSettings();
 
     const TwipsScale &twips() const { return m_twips; }
 

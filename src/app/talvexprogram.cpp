@@ -249,6 +249,7 @@ bool TalvexProgram::switchTo(const People::Person &person)
     m_personClaim = std::move(claim);
     m_person = person;
     ChooseDataFolder(person.folder);
+    m_palette->loadSettings();
     loadPersonDetails();
     showPeople();
     if (logWasOpen)

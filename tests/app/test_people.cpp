@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
 // Several people, each with a data folder of their own, in one program.
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void switchSavesAndReloadsBothFilesAndTheLog();
     void renameKeepsThePersonsFiles();
     void removeKeepsTheFilesInTheBackupFolder();
+    void eachPersonKeepsTheirFieldChoiceSwitch();
 
 private:
     QString base(const QString &name) const { return m_dir->filePath(name); }
@@ -238,6 +240,21 @@ void TestPeople::removeKeepsTheFilesInTheBackupFolder()
     QVERIFY(m_desktop->callsOf("ShowMessage")
                 .first()
                 .text.contains(QDir::toNativeSeparators(base(QStringLiteral("backup/")) + kept[0])));
+}
+
+void TestPeople::eachPersonKeepsTheirFieldChoiceSwitch()
+{
+    QSettings(base(QStringLiteral("talvex.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("palette/chooseFormByField"), false);
+    m_program->start();
+    QVERIFY(!m_program->palette()->choosesFormByField());
+    QVERIFY(m_program->addPerson(QStringLiteral("花子")));
+    flushDeletes();
+    QVERIFY(m_program->palette()->choosesFormByField());  // a new person's starts on
+    QVERIFY(m_program->switchToPerson(0));
+    flushDeletes();
+    QVERIFY(!m_program->palette()->choosesFormByField());
+    QVERIFY(!QFile::exists(hanako(QStringLiteral("talvex.ini"))));  // nothing written that did not change
 }
 
 QTEST_MAIN(TestPeople)
