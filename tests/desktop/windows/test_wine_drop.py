@@ -2,7 +2,8 @@
 """Rows of the Windows program dropped onto other programs' fields under wine,
 each route with the same three rows: a name with an IBM extension kanji and
 U+3000, half-width kana, and an address with a circled digit. A window that
-draws its own field (a browser's shape) gets them by a click and paste; the
+draws its own field (a browser's shape) gets them by a click and paste, also
+with its Japanese input method on; the
 same window serving its field to UI Automation gets them through the Value
 pattern where wine has a UI Automation client, and by the paste where it has
 none; notepad's EDIT and wordpad's RichEdit through WM_SETTEXT. No window
@@ -118,6 +119,12 @@ class WineDrop(unittest.TestCase):
                     # Wine 8.0 has no UI Automation client: nobody tells of the field.
                     self.assertEqual(after["clicks"], before["clicks"] + 1, "pasted")
                     self.assertEqual(after["valueSets"], 0)
+
+    def test_2_drawn_field_with_its_input_method_on_takes_the_text_intact(self):
+        with DrawnField(self.programs, "ime", (40, 60, 420, 120), "--ime") as field:
+            self.assertTrue(field.status()["imeOpen"], "the field's input method must be on")
+            for before, after in self.drop_rows_into_drawn_field(field):
+                self.assertTrue(after["imeOpen"], "still on after the drop")
 
     def check_classic_program(self, command, window_class, edit_class):
         process = self.programs.spawn([command])
