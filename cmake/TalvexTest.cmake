@@ -16,14 +16,21 @@ function(talvex_add_test name)
         TIMEOUT 120)
 endfunction()
 
-# talvex_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
-# A libFuzzer target; only with -DTALVEX_FUZZ=ON and clang, never part of the
-# test run. The libraries it links are instrumented too, once each.
+# talvex_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] SEEDS <folders...> RUNS <n>)
+# A libFuzzer target. With -DTALVEX_FUZZ=ON and clang it is built for
+# libFuzzer, the libraries it links instrumented too, once each. Otherwise a
+# plain driver (tests/support/fuzzdriver.cpp) runs it in the test suite over
+# the seeds and then n inputs changed from them, the same ones every run.
 function(talvex_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS" ${ARGN})
     if(NOT TALVEX_FUZZ)
+        add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzzdriver.cpp)
+        target_link_libraries(${name} PRIVATE talvex_coretestsupport ${ARG_LIBS})
+        add_test(NAME ${name} COMMAND ${name} ${ARG_RUNS} ${ARG_SEEDS})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" LABELS fuzz TIMEOUT 120)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "TALVEX_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
     endif()

@@ -1,12 +1,14 @@
 // libFuzzer target for the details file reader: any bytes as "talvex.dat"
-// must load without a crash or a sanitizer report, and whatever loads and
+// must load without a crash or a sanitizer report (bytes that are not code
+// page 932 rightly say the file could not be read), and whatever loads and
 // can be stored must save, load back the same and save again to the same
-// bytes.
+// bytes, without a word to the user.
 //
 //   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTALVEX_FUZZ=ON
 //   cmake --build build-fuzz --target fuzz_detailsfile
-//   mkdir -p corpus && build-fuzz/tests/details/fuzz_detailsfile -max_total_time=300 \
-//       corpus tests/details/fuzz_seeds tests/details/fixtures
+//   mkdir -p corpus
+//   build-fuzz/tests/details/fuzz_detailsfile -max_total_time=300 corpus tests/details/fuzz_seeds
+//   tests/details/fixtures
 #include "details/detailsfields.h"
 #include "details/detailsfile.h"
 #include "support/filebytes.h"
@@ -72,9 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PersonalDetails details;
     DetailsStartUp(details, palette, desktop);
     check(palette.selected == PaletteRow::Name, "the name row is not selected after loading");
+    check(desktop.count("ShowMessage") <= 1, "a load said more than that it could not read the file");
     if (FindUnstorable(details))
         return 0;
+    desktop.clearCalls();
 
+    // The saves go to a folder of their own, where nothing was left unread.
+    details.fileUnread = false;
     desktop.programFolder = saveDir;
     check(TransferDetails(DetailsFile::Save, details, palette, desktop), "a storable load does not save");
     const QByteArray saved = readBytes(saveDir + QStringLiteral("/talvex.dat"));

@@ -5,8 +5,8 @@
 //
 //   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTALVEX_FUZZ=ON
 //   cmake --build build-fuzz --target fuzz_entrylog
-//   mkdir -p corpus && build-fuzz/tests/entrylog/fuzz_entrylog -max_total_time=300 \
-//       corpus tests/entrylog/fuzz_seeds
+//   mkdir -p corpus
+//   build-fuzz/tests/entrylog/fuzz_entrylog -max_total_time=300 corpus tests/entrylog/fuzz_seeds
 #include "core/entrylog.h"
 #include "core/entrylogfile.h"
 #include "core/entryrecord.h"
