@@ -132,7 +132,10 @@ def run_probe(binary, display, env_extra=None, on_line=None, pixels=None):
     if pixels:
         figures["startup-ms"] = (pixels.first_pixels_ns() - start) / 1e6
     for line in proc.stdout:
-        key, value = line.split()
+        key, value, *name = line.split(maxsplit=2)
+        if key == "step-ns":  # a step of the start, in ms from the spawn
+            figures.setdefault("steps", []).append((name[0].strip(), (int(value) - start) / 1e6))
+            continue
         figures[key] = float(value)
         if on_line and key in on_line:
             on_line[key]()

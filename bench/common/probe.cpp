@@ -91,6 +91,12 @@ void InstallBenchProbe(QWidget *window)
     new Probe(window);
 }
 
+void BenchStep(const char *name)
+{
+    std::printf("step-ns %lld %s\n", monotonicNs(), name);
+    std::fflush(stdout);
+}
+
 long ProcStatusField(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -9,5 +9,9 @@ class QWidget;
 //   BENCH_SETTLE_MS (default 500) and BENCH_STAY_MS (default 1000).
 void InstallBenchProbe(QWidget *window);
 
+// Prints the monotonic clock as a step of the start is done, as
+// "step-ns <ns> <name>".
+void BenchStep(const char *name);
+
 // A figure of /proc/self/status in kB (VmRSS, VmHWM, ...), or -1.
 long ProcStatusField(const char *field);

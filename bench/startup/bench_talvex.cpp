@@ -4,5 +4,6 @@
 
 int main(int argc, char *argv[])
 {
-    return TalvexMain(argc, argv, [](QWidget *palette) { InstallBenchProbe(palette); });
+    return TalvexMain(
+        argc, argv, [](QWidget *palette) { InstallBenchProbe(palette); }, BenchStep);
 }

@@ -5,6 +5,7 @@
 #include "desktop/platformwindows.h"
 #include "desktop/qtdesktopservices.h"
 #include "desktop/qttranslation.h"
+#include "desktop/startupstyle.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "app/quitsignals.h"
@@ -15,8 +16,14 @@
 #include <QApplication>
 #include <QSessionManager>
 
-int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started)
+int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started,
+               const std::function<void(const char *step)> &step)
 {
+    const auto done = [&step](const char *name) {
+        if (step)
+            step(name);
+    };
+    done("loaded");
     if (const std::optional<int> exitCode = TakeCommandLine(argc, argv))
         return *exitCode;
     QApplication app(argc, argv);
@@ -25,8 +32,11 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Talvex"));
     // Only the palette's close ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(CreateStartupStyle());
+    done("application");
     Fonts::installSubstitutes();
     InstallQtJapanese(app);
+    done("fonts and translation");
 
     QtDesktopServices desktop(CreatePlatformWindows());
     // Where the data files live is decided once a run: the folder is not
@@ -41,6 +51,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     // No save of this copy's is under way yet, and no other copy's can be.
     if (instance.holdsFolder())
         SweepLeftoverTemporaries(dataFolder);
+    done("data folder claimed");
     TalvexProgram program(desktop);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
     // exit, not quit: quit first asks every window to close, and the dialogs
@@ -55,6 +66,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &program, &TalvexProgram::saveAll,
                      Qt::DirectConnection);
     program.start();
+    done("palette shown");
     Fonts::sayIfJapaneseFontMissing(desktop);
     if (started)
         started(program.palette());
