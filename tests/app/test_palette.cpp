@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void rowMenuOpensByMouseAndKeys();
     void rowMenuArmsTheNextDragUntilEsc();
     void rowMenuSwitchesFieldChoiceOffInTheSettingsFile();
+    void aDropInAnotherFormIsTold();
 
 private:
     QRadioButton *showWithFocusOnThePhoneRow();
@@ -497,6 +499,28 @@ void TestPalette::rowMenuSwitchesFieldChoiceOffInTheSettingsFile()
     m_palette = std::make_unique<TALVEX>(*m_desktop, *m_details);
     m_palette->Form_Load();
     QVERIFY(!m_palette->choosesFormByField());
+}
+
+void TestPalette::aDropInAnotherFormIsTold()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    m_palette->setRowCaption(PaletteRow::Phone, u"03-1234-5678"_qs);
+    auto *phone = arrayItem<QRadioButton>(m_palette.get(), "Option1", PaletteRow::Phone);
+    m_desktop->windows[{100, 100}] = WindowHandle(99);
+    m_desktop->fields[99] = {u"電話番号"_qs, {}, u"0312345678"_qs};
+    m_desktop->pointer = {100, 100};
+    QTest::mousePress(phone, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(phone, Qt::LeftButton, {}, QPoint(-400, 5));
+    QCOMPARE(m_desktop->callsOf("SetForeignWindowText").last().text, u"0312345678"_qs);
+    const QString note = u"半角数字のみで書き込みました：0312345678"_qs;
+    QTRY_COMPARE(QToolTip::text(), note);
+    // And the row's tooltip keeps saying it.
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), phone->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(phone, &help);
+    QVERIFY2(QToolTip::text().contains(note), qPrintable(QToolTip::text()));
 }
 
 QTEST_MAIN(TestPalette)
