@@ -2,6 +2,7 @@
 
 #include "core/desktopservices.h"
 #include "core/csvfile.h"
+#include "core/runonpool.h"
 #include "entrylog/logbackup.h"
 #include "entrylog/csvimportpreview.h"
 #include "entrylog/llist.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QStandardPaths>
 
 LogTools::LogTools(lList &log, DesktopServices &desktop) : QObject(&log), m_log(log), m_desktop(desktop) {}
@@ -42,20 +44,35 @@ void LogTools::importCsv()
 {
     const QString path = QFileDialog::getOpenFileName(&m_log, QStringLiteral("CSV から読み込む"), folder(),
                                                       QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void LogTools::importFile(const QString &path)
+{
     m_lastFolder = QFileInfo(path).absolutePath();
-    const EntryCsv::ReadResult read = CsvFile::Import(path);
+    m_log.setEnabled(false);
+    auto *reading = new QFutureWatcher<EntryCsv::ReadResult>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, path] {
+        reading->deleteLater();
+        m_log.setEnabled(true);
+        showImport(path, reading->result());
+    });
+    reading->setFuture(RunOnPool<EntryCsv::ReadResult>(m_reading, [path] { return CsvFile::Import(path); }));
+}
+
+void LogTools::showImport(const QString &path, const EntryCsv::ReadResult &read)
+{
     if (!read.error.isEmpty()) {
         m_desktop.ShowMessage(
             QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), read.error),
             MessageStyle::Exclamation);
         return;
     }
-    CsvImportPreview preview(QDir::toNativeSeparators(path), read, m_log.log().lines(), &m_log);
-    if (preview.exec() != QDialog::Accepted)
-        return;
-    m_log.ImportEntries(preview.chosenLines());
+    auto *preview = new CsvImportPreview(QDir::toNativeSeparators(path), read, m_log.log().lines(), &m_log);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview, &QDialog::accepted, this, [this, preview] { m_log.ImportEntries(preview->chosenLines()); });
+    preview->open();
 }
 
 void LogTools::showChart()

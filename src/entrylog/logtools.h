@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/entrycsv.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 class DesktopServices;
 class MonthlyChart;
@@ -15,15 +18,20 @@ public:
 
     void exportCsv(bool shownOnly);
     void importCsv();
+    // Reads path on a thread of its own, the window answering meanwhile
+    // but taking no input, then shows what it would add; 読み込む adds it.
+    void importFile(const QString &path);
     void showChart();
     // Lets the user choose a backup copy of the log and puts it back.
     void restoreBackup();
 
 private:
     QString folder() const;
+    void showImport(const QString &path, const EntryCsv::ReadResult &read);
 
     lList &m_log;
     DesktopServices &m_desktop;
     QString m_lastFolder;
     QPointer<MonthlyChart> m_chart;  // a window of the log window's own
+    QThreadPool m_reading;           // last: its end waits for a read under way
 };

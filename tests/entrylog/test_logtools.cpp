@@ -47,6 +47,7 @@ private Q_SLOTS:
     void importKeepsAnOpenEditorOnItsLine();
     void importAddsNothingWhenTheFileCannotTakeIt();
     void importIntoAnUnreadableLogSetsItAsideFirst();
+    void aCsvFileIsReadWhileTheWindowAnswers();
     void previewShowsEntriesAndRefusedRows();
     void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
@@ -194,6 +195,31 @@ void TestLogTools::importIntoAnUnreadableLogSetsItAsideFirst()
     QCOMPARE(f->desktop.count("ShowMessage"), 1);
     QVERIFY(f->desktop.callsOf("ShowMessage").first().text.contains(setAside[0]));
     QCOMPARE(f->fileLines().size(), before.size() + added.size());
+}
+
+// The file is read off the window's thread: the window takes no input
+// until the preview, which opens by itself when the read is in.
+void TestLogTools::aCsvFileIsReadWhileTheWindowAnswers()
+{
+    f->writeLog({lines[2]});
+    lList &log = f->open();
+    const QString csv = f->dir.filePath(QStringLiteral("in.csv"));
+    // As a spreadsheet saves it: UTF-8 without a byte order mark, four-digit years.
+    QVERIFY(writeBytes(
+        csv,
+        QByteArray("\xe5\xbf\x9c\xe5\x8b\x9f\xe6\x97\xa5,\xe6\x8a\xbd\xe9\x81\xb8\xe6\x97\xa5,"
+                   "\xe5\x8b\x9d\xe6\x95\x97,\xe5\x86\x85\xe5\xae\xb9\r\n"
+                   "1997/08/15,1997/10/31,\xe5\x8b\x9d,\"\"\"\xe6\x97\x85\xe8\xa1\x8c\"\"\xe5\x88\xb8\"\r\n")));
+    log.findChild<LogTools *>()->importFile(csv);
+    QVERIFY(!log.isEnabled());
+    CsvImportPreview *preview = nullptr;
+    QTRY_VERIFY((preview = log.findChild<CsvImportPreview *>()) != nullptr);
+    QVERIFY(log.isEnabled());
+    QVERIFY(preview->isVisible());
+    QCOMPARE(preview->chosenLines(), QStringList{lines[1]});
+    QTest::mouseClick(preview->importButton(), Qt::LeftButton);
+    QCOMPARE(f->fileLines(), (QStringList{lines[1], lines[2]}));
+    QCOMPARE(listLines(log), (QStringList{lines[1], lines[2]}));
 }
 
 void TestLogTools::previewShowsEntriesAndRefusedRows()
