@@ -84,8 +84,9 @@ fetch_source() {
     )
     echo "Fetching Debian's qt6-base $hostVersion source..." >&2
     apt-get "${apt[@]}" update -qq >&2
-    (cd "$work/src" && apt-get "${apt[@]}" source -qq "qt6-base=$hostVersion" >&2 \
-        || apt-get "${apt[@]}" source -qq qt6-base >&2)
+    (cd "$work/src" || exit 1
+        apt-get "${apt[@]}" source -qq "qt6-base=$hostVersion" >&2 \
+            || apt-get "${apt[@]}" source -qq qt6-base >&2)
     touch "$work/src/.fetched"
 }
 

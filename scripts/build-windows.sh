@@ -15,9 +15,10 @@ qt="$(bash scripts/build-qt-windows.sh | tail -1)"
 # Qt's own texts in Japanese: Debian's translation files, the same on every
 # platform, go where the Windows Qt looks for its translations.
 mkdir -p "$qt/translations"
-for qm in /usr/share/qt6/translations/qtbase_ja.qm; do
-    [[ -f "$qm" ]] && cp -u "$qm" "$qt/translations/"
-done
+qm=/usr/share/qt6/translations/qtbase_ja.qm
+if [[ -f "$qm" ]]; then
+    cp -u "$qm" "$qt/translations/"
+fi
 mkdir -p "${BUILD_WINDOWS:-build-windows}"
 build="$(cd "${BUILD_WINDOWS:-build-windows}" && pwd)"
 testing=(-DTALVEX_BUILD_TESTS=OFF)
@@ -46,6 +47,7 @@ cmake -S . -B "$build" -G Ninja -Wno-dev \
     -DTALVEX_BUILD_BENCH=OFF "${testing[@]}" >&2
 cmake --build "$build" ${TALVEX_JOBS:+-j "$TALVEX_JOBS"} >&2
 (cd "$build" && cpack -G ZIP >&2)
+# shellcheck disable=SC2012  # the newest of the zips this script names itself
 zip="$build/$(cd "$build" && ls -t talvex-*-windows-x86_64.zip | head -1)"
 # The installer installs the same folder: its path, then the zip's, last.
 bash scripts/build-installer.sh "$zip"

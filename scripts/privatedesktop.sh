@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that drive the program on a virtual screen: a private
 # Xvfb with openbox (so windows have frames and can be activated), everything
 # started stopped again, and the palette's menus reached by their keys.
@@ -28,7 +29,8 @@ start_private_desktop() {
     Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     desktop_started $!
     for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     desktop_started $!
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done

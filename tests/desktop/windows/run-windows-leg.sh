@@ -9,7 +9,7 @@
 # Environment: BUILD_WINDOWS (default build-windows), TALVEX_JOBS (parallel
 # test programs, default 4).
 set -uo pipefail
-cd "$(dirname "$0")/../../.."
+cd "$(dirname "$0")/../../.." || exit 1
 start=$SECONDS
 status=0
 jobs="${TALVEX_JOBS:-4}"

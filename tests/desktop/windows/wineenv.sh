@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under wine: finds Debian's
 # wine loaders and makes a private wine prefix and a Japanese locale.
 #
