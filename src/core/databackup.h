@@ -53,6 +53,8 @@ public:
     // Copies the data files that exist; then only the copies of the last
     // keepDays days on which copies were made are kept.
     Result backUp(When when) const;
+    // Whether backUp(when) would copy the files now.
+    bool isDue(When when) const { return when == When::Always || !madeToday(); }
 
     // Every copy, newest first.
     QList<Copy> copies() const { return copiesIn(m_dataFolder); }

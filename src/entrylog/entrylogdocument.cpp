@@ -93,6 +93,12 @@ void EntryLogDocument::ensureLoaded()
     loadFinished();
 }
 
+void EntryLogDocument::finishWrites()
+{
+    if (!m_inTransfer)
+        waitForWrite(Telling::Tell);
+}
+
 void EntryLogDocument::abandonLoad()
 {
     if (m_state != State::Loading)

@@ -76,6 +76,10 @@ public:
     // What needs the list waits for a read under way: an entry stored into a
     // list not yet read would be saved over the entries still being read.
     void ensureLoaded();
+    // Waits for a write under way (and any it begins), telling a failure as
+    // a change's save does: what reads the file then reads it whole and in
+    // place.
+    void finishWrites();
     // A read under way is let go; nothing has changed.
     void abandonLoad();
 

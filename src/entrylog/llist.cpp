@@ -327,7 +327,12 @@ void lList::showHistory()
 // The backup a change of the log calls for, asked about when it fails.
 bool lList::backUpFirst(DataBackup::When when)
 {
-    return BackUpBeforeChange(m_desktop, QFileInfo(m_document->path()).absolutePath(), when);
+    const QString folder = QFileInfo(m_document->path()).absolutePath();
+    // The copy reads the log file, which a write under way replaces: on
+    // Windows neither can happen while the other holds the file.
+    if (ProgramBackup(m_desktop, folder).isDue(when))
+        m_document->finishWrites();
+    return BackUpBeforeChange(m_desktop, folder, when);
 }
 
 int lList::tell(const QString &text, int style)

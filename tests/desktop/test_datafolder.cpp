@@ -200,10 +200,12 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
         if (beside.contains(name)) {
             QCOMPARE(readBytes(perUserFolder() + u'/' + name), bytes[name]);
             QCOMPARE(readBytes(bin + u'/' + name), bytes[name]);
+#ifndef Q_OS_WIN  // Windows keeps a per-user folder the user's own by its access list, not by modes
             // Personal details: no one but the owner reads the copy.
             const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                 | QFile::WriteOther | QFile::ExeOther;
             QCOMPARE(QFile::permissions(perUserFolder() + u'/' + name) & others, QFile::Permissions());
+#endif
         }
     }
     QCOMPARE(QDir(perUserFolder()).entryList(QDir::Files | QDir::Hidden).size(), beside.size());

@@ -824,8 +824,11 @@ void TestLogWindow::closeWithoutChangesWritesNothing()
             f->windows->SavePending();
     }
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
-    QCOMPARE(QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             bytes.isEmpty() ? QStringList() : QStringList{QStringLiteral("talvex.db")});
+    // The window's place may go into talvex.ini as it closes, where the
+    // folder takes it (Windows cannot make a folder read-only); the log not.
+    QStringList left = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral("talvex.ini"));
+    QCOMPARE(left, bytes.isEmpty() ? QStringList() : QStringList{QStringLiteral("talvex.db")});
     if (bytes.isEmpty())
         return;
     QCOMPARE(f->fileBytes(), bytes);
