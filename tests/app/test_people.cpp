@@ -9,6 +9,7 @@
 #include "entrylog/llist.h"
 #include "support/filebytes.h"
 #include "support/recordingdesktopservices.h"
+#include "core/settingsfile.h"
 #include "core/textfile.h"
 
 #include <QAction>
@@ -166,6 +167,7 @@ void TestPeople::switchSavesAndReloadsBothFilesAndTheLog()
              QDir::cleanPath(hanako(QStringLiteral("talvex.db"))));
     m_program->details().fields[2] = QStringLiteral("山田　花子");
     log->StoreEntry(line("97/02/02", "花子の応募"), {});
+    QVERIFY(m_program->palette()->choosesFormByField());
 
     // Back to the first: 花子's details are saved first, the first's come back.
     QVERIFY(m_program->switchToPerson(0));
@@ -181,10 +183,16 @@ void TestPeople::switchSavesAndReloadsBothFilesAndTheLog()
     QCOMPARE(log->List(0), line("97/01/01", "太郎の応募"));
     QCOMPARE(log->ListCount(), 1);
 
+    // What the palette keeps in talvex.ini is each person's own too.
+    QVERIFY(
+        SettingsFile(base(QStringLiteral("people/花子"))).setValue(QStringLiteral("palette/chooseFormByField"), false));
+    QVERIFY(m_program->palette()->choosesFormByField());
+
     // And to 花子 again, from the menu.
     m_program->palette()->findChild<QAction *>(QStringLiteral("person1"))->trigger();
     flushDeletes();
     QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name), QStringLiteral("山田　花子"));
+    QVERIFY(!m_program->palette()->choosesFormByField());
     log = m_program->entryLog()->logWindow();
     QCOMPARE(log->ListCount(), 1);
     QCOMPARE(log->List(0), line("97/02/02", "花子の応募"));
