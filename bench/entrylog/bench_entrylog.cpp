@@ -20,7 +20,7 @@
 #include "core/csvfile.h"
 #include "core/desktopservices.h"
 #include "core/entrylogfile.h"
-#include "entrylog/entrylogdocument.h"
+#include "core/entrylogdocument.h"
 #include "entrylog/entrylogwindows.h"
 #include "entrylog/entryviewmodel.h"
 #include "core/entryrecord.h"

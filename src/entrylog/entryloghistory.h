@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/entrylogdocument.h"
+#include "core/entrylogdocument.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylog/entrylogdocument.h"
+#include "core/entrylogdocument.h"
 #include "entrylog/entryloghistory.h"
 #include "core/databackup.h"
 #include "core/twips.h"

@@ -1,4 +1,4 @@
-#include "entrylog/entrylogdocument.h"
+#include "core/entrylogdocument.h"
 
 #include <QFileInfo>
 
