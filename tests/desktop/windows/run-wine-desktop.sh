@@ -28,7 +28,7 @@ for dpi in 96 144; do
     # go with the test's X server.
     wine_prefix "$work/prefix-$dpi" x11 "$dpi"
     TALVEX_WINE_DPI="$dpi" TALVEX_WINDOWS_ZIP="$zip" TALVEX_EDITWINDOW="$work/editwindow.exe" TALVEX_WINE="$wine64" \
-    TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
+    TALVEX_WINESERVER="$wineserver" TALVEX_WINE_LOCALE="$(printf '%s\n' "${japanese[@]}")" \
         /usr/bin/python3 "$here/test_wine_desktop.py" -v || status=1
     if [[ $dpi == 96 ]]; then
         # Drops into drawn fields, notepad and wordpad, and past a hung target.

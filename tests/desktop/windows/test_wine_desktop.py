@@ -7,6 +7,7 @@ files beside the exe. The steps build on each other, in order."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -210,6 +211,22 @@ class WineDesktop(unittest.TestCase):
                            check=True, timeout=30)
         self.session.xdotool("key", "Escape")
 
+    def start_again(self):
+        """Another start of the zip's talvex.exe, over the same data folder."""
+        return self.session.spawn_program([os.environ["TALVEX_WINE"], "talvex.exe"],
+                                          env=dict(self.session.env, **wine_environment()), cwd=self.folder)
+
+    def test_4_second_start_brings_the_palette_forward_and_ends(self):
+        self.assertTrue(self.cover, "needs the EDIT window")
+        self.press(self.cover.centre())
+        wait_until(lambda: self.cover.status()["foreground"], timeout=WINE_TIMEOUT,
+                   what="the EDIT window to be the active window")
+        second = self.start_again()
+        self.assertEqual(second.wait(timeout=WINE_TIMEOUT), 0)
+        wait_until(lambda: self.cover.status()["paletteAbove"] and not self.cover.status()["foreground"],
+                   timeout=WINE_TIMEOUT, what="the palette brought forward, the active window")
+        self.assertIsNone(self.palette.process.poll(), "the first palette must run on")
+
     def test_5_quit_writes_both_files_in_code_page_932_beside_the_exe(self):
         self.open_file_menu()
         self.session.xdotool("key", "q")
@@ -227,6 +244,20 @@ class WineDesktop(unittest.TestCase):
             log = f.read()
         self.assertEqual(log.decode("cp932").split("\r\n")[:-1], LOG_LINES)
         self.assertNotIn(b"\n", log.replace(b"\r\n", b""))
+
+    def test_6_a_start_after_a_kill_or_the_end_of_wine_starts_a_palette(self):
+        for ending in ("kill", "wineserver -k"):
+            palette = start_palette(self.session, self.folder)
+            if ending == "kill":
+                os.kill(palette.process.pid, signal.SIGKILL)
+            else:
+                subprocess.run([os.environ["TALVEX_WINESERVER"], "-k"], timeout=WINE_TIMEOUT, check=False)
+            palette.process.wait(timeout=WINE_TIMEOUT)
+        # Nothing the ended copies left stops the next start.
+        type(self).palette = start_palette(self.session, self.folder)
+        self.open_file_menu()
+        self.session.xdotool("key", "q")
+        self.assertEqual(self.palette.process.wait(timeout=WINE_TIMEOUT), 0)
 
 
 if __name__ == "__main__":
