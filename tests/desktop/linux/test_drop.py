@@ -190,6 +190,29 @@ class DropScenarios(ProgramsOnADesktop):
             cover.close()
 
 
+    def test_second_start_brings_the_palette_forward_and_ends(self):
+        x, y, w, h = self.session.rect(self.palette.window)
+        cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
+                          width=w + 300)
+        try:
+            self.session.xdotool("windowactivate" if self.window_manager else "windowfocus", cover.window.id)
+            wait_until(lambda: self.session.focus_in(cover.window), what="the cover to take the focus")
+            if not self.window_manager:
+                self.session.xdotool("windowraise", cover.window.id)
+            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
+                       what="the cover above the palette")
+            second = self.session.spawn_program([os.environ["TALVEX_BINARY"], "--data-dir", self.palette.data_dir])
+            self.assertEqual(second.wait(timeout=30), 0)
+            wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
+                       what="the palette brought forward")
+            # Only a window manager hands out the active window; without one the
+            # focus stays where the cover's explicit focus put it.
+            if self.window_manager:
+                wait_until(lambda: self.session.focus_in(self.palette.window), what="the palette to be active")
+            self.assertIsNone(self.palette.process.poll(), "the first palette must run on")
+        finally:
+            cover.close()
+
     def test_hot_corner_restores_a_minimized_palette_without_taking_the_focus(self):
         if not self.window_manager:
             self.skipTest("only a window manager minimizes a window")
