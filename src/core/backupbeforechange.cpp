@@ -20,11 +20,12 @@ DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder)
                       [&desktop] { return QDateTime(desktop.Today(), QTime::currentTime()); });
 }
 
-bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when)
+bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when,
+                        WhenBackupFails failing)
 {
     const DataBackup backup = ProgramBackup(desktop, dataFolder);
     const DataBackup::Result result = backup.backUp(when);
-    if (result.status != DataBackup::Result::Failed)
+    if (result.status != DataBackup::Result::Failed || failing == WhenBackupFails::GoAhead)
         return true;
     // Where the data files cannot be written either, the change fails as a
     // whole and says why; there is nothing to ask.

@@ -17,4 +17,9 @@ DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder);
 // DataBackup::When).
 // When it cannot be made the user is told why and asked whether to change
 // the files all the same. True: the change may go ahead.
-bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when);
+//
+// As the program ends nobody may be there to answer, and a change not
+// saved then is lost: WhenBackupFails::GoAhead saves it without asking.
+enum class WhenBackupFails { Ask, GoAhead };
+bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when,
+                        WhenBackupFails failing = WhenBackupFails::Ask);

@@ -49,10 +49,12 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
     } else {
         const QStringList lines = DetailsFile::lines(details);
         // The day's first change is backed up first; without a backup the
-        // user may choose to leave the file as it is.
+        // user may choose to leave the file as it is, except at the exit
+        // (given failure), where the change would be lost.
         const std::optional<QByteArray> bytes = EncodeLines(lines);
         if (bytes && !FileHolds(path, *bytes)
-            && !BackUpBeforeChange(desktop, QFileInfo(path).absolutePath(), DataBackup::When::FirstChangeOfDay))
+            && !BackUpBeforeChange(desktop, QFileInfo(path).absolutePath(), DataBackup::When::FirstChangeOfDay,
+                                   failure ? WhenBackupFails::GoAhead : WhenBackupFails::Ask))
             return false;
         // A file that could not be read whole is set aside, not lost.
         const SaveResult saved = SaveTextFile(path, lines, details.fileUnread ? OldFile::SetAside : OldFile::Replace);

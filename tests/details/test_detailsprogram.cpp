@@ -46,6 +46,7 @@ private Q_SLOTS:
     void diskFailureAtSetOrExitKeepsTheFile();
     void detailsBesideAReadOnlyProgramAreReadAndChangesKeptPerUser();
     void restoreFromTheMenuShowsTheCopyAndPutsItBack();
+    void exitSavesWithoutAskingWhenNoBackupCanBeMade();
 
 private:
     static TALVE2 *dialog()
@@ -273,6 +274,17 @@ void TestDetailsProgram::restoreFromTheMenuShowsTheCopyAndPutsItBack()
     QCOMPARE(copies.size(), 2);
     QCOMPARE(readBytes(copies.first().detailsPath), changed);  // the newest
     QCOMPARE(readBytes(copies.last().detailsPath), m_fixture);
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
+}
+
+void TestDetailsProgram::exitSavesWithoutAskingWhenNoBackupCanBeMade()
+{
+    QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file());
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("backup")), "a file where the folder goes"));
+    m_program->start();
+    m_program->details().fields[2] = QStringLiteral("終了前");
+    m_program->palette()->close();
+    QCOMPARE(ReadTextFile(file()).lines.value(2), QStringLiteral("終了前"));
     QCOMPARE(m_desktop->count("ShowMessage"), 0);
 }
 
