@@ -8,6 +8,12 @@ PointerPacer::PointerPacer(int intervalMs, std::function<bool()> tick, QObject *
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &PointerPacer::timeout);
+    // Coarse: the check's wake-ups may fall in with the system's others.
+    m_check.setTimerType(Qt::CoarseTimer);
+    connect(&m_check, &QTimer::timeout, this, [this] {
+        if (m_movedUntold())
+            pointerMoved();
+    });
 }
 
 void PointerPacer::pointerMoved()
@@ -15,8 +21,30 @@ void PointerPacer::pointerMoved()
     m_moved = true;
     if (m_timer.isActive())
         return;
+    m_check.stop();
     run();
     m_timer.start();
+}
+
+void PointerPacer::checkWhileAsleep(int intervalMs, std::function<bool()> moved)
+{
+    m_movedUntold = std::move(moved);
+    m_check.setInterval(intervalMs);
+    if (isAsleep())
+        fallAsleep();
+}
+
+void PointerPacer::fallAsleep()
+{
+    m_timer.stop();
+    if (!m_movedUntold || m_forever)
+        return;
+    // Moved since the last tick looked: that tick did not see where it went.
+    if (m_movedUntold()) {
+        pointerMoved();
+        return;
+    }
+    m_check.start();
 }
 
 void PointerPacer::tickForever()
@@ -29,6 +57,8 @@ void PointerPacer::run()
 {
     m_moved = false;
     m_again = m_tick();
+    if (m_movedUntold)
+        m_movedUntold();  // where this tick saw the pointer, to ask from
 }
 
 void PointerPacer::timeout()
@@ -36,5 +66,5 @@ void PointerPacer::timeout()
     if (m_forever || m_moved || m_again)
         run();
     else
-        m_timer.stop();
+        fallAsleep();
 }

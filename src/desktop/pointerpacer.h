@@ -20,12 +20,22 @@ public:
     void moveTold() { m_forever = false; }
     bool isAsleep() const { return !m_timer.isActive(); }
 
+    // Some moves are never told (a program warping the pointer makes no
+    // motion events): while asleep, it asks moved every intervalMs whether
+    // the pointer moved since moved was last asked, and a yes wakes it as a
+    // told move does. It asks after every tick too, so that a move between
+    // the last tick and falling asleep is not taken for where it rests.
+    void checkWhileAsleep(int intervalMs, std::function<bool()> moved);
+
 private:
     void run();
     void timeout();
+    void fallAsleep();
 
     std::function<bool()> m_tick;
+    std::function<bool()> m_movedUntold;
     QTimer m_timer;
+    QTimer m_check;  // while asleep
     bool m_moved = false;
     bool m_again = false;
     bool m_forever = false;

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 constexpr double TwipsPerInch = 1440.0;
 
@@ -166,8 +168,18 @@ void QtDesktopServices::StartPointerTimer(int intervalMs, std::function<bool()> 
     // pacer ticks on its interval until then.
     pacer->tickForever();
     QTimer::singleShot(intervalMs, pacer, [this, pacer] {
-        if (m_platform->watchPointerMotion([pacer] { pacer->pointerMoved(); }))
-            pacer->moveTold();
+        if (!m_platform->watchPointerMotion([pacer] { pacer->pointerMoved(); }))
+            return;
+        // A pointer a program warps (remote desktops, keynav, xdotool) makes
+        // no motion events: at rest, a look every 2.5 seconds finds where it
+        // went. Each look is a timer's wake-up and a reply's: under one a second.
+        pacer->checkWhileAsleep(2500, [this, last = std::optional<ScreenPoint>()]() mutable {
+            const ScreenPoint now = GetPointerPosition();
+            const bool moved = last && *last != now;
+            last = now;
+            return moved;
+        });
+        pacer->moveTold();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/pointerpacer.h"
 
 #include <QTest>
+#include <QTimer>
 
 // The pacer of the hot corners' tick: asleep while the pointer rests, awake
 // while it moves or while the tick asks to go on. The counts below follow
@@ -13,6 +14,7 @@ private Q_SLOTS:
     void movesWhileAwakeWaitForTheNextInterval();
     void goesOnAtRestWhileTheTickAsks();
     void tickForeverNeedsNoMoves();
+    void asleepItAsksForUntoldMoves();
 };
 
 namespace {
@@ -100,6 +102,52 @@ void TestPointerPacer::tickForeverNeedsNoMoves()
     pacer.tickForever();
     QTRY_VERIFY(ticks >= 4);
     QVERIFY(!pacer.isAsleep());
+}
+
+// A move no motion event tells (a warped pointer) is found by asking while
+// asleep, also one made between the last tick and falling asleep.
+void TestPointerPacer::asleepItAsksForUntoldMoves()
+{
+    int ticks = 0;
+    bool onCorner = false;
+    bool warped = false;
+    int warpAfterTick = -1;  // a warp right after that tick
+    PointerPacer pacer(Interval, [&] {
+        ++ticks;
+        if (ticks == warpAfterTick)
+            QTimer::singleShot(0, [&] { warped = true; });
+        return onCorner;
+    });
+    int asked = 0;
+    pacer.checkWhileAsleep(Interval, [&] {
+        ++asked;
+        const bool moved = warped;
+        warped = false;
+        return moved;
+    });
+    QTRY_VERIFY(asked >= 3);
+    QCOMPARE(ticks, 0);  // asked, but nothing moved
+    QVERIFY(pacer.isAsleep());
+
+    warped = true;
+    onCorner = true;  // warped onto a corner: the tick goes on there
+    QTRY_VERIFY(ticks >= 4);
+    QVERIFY(!pacer.isAsleep());
+    onCorner = false;  // and warped away again: asleep
+    QTRY_VERIFY(pacer.isAsleep());
+    const int stopped = ticks;
+    waitIntervals(5);
+    QCOMPARE(ticks, stopped);
+
+    // Woken by a told move, then warped right after its tick: the warp is
+    // not taken for where the pointer rests, another tick looks.
+    warpAfterTick = ticks + 1;
+    pacer.pointerMoved();
+    QCOMPARE(ticks, stopped + 1);
+    QTRY_COMPARE(ticks, stopped + 2);
+    QTRY_VERIFY(pacer.isAsleep());
+    waitIntervals(5);
+    QCOMPARE(ticks, stopped + 2);
 }
 
 QTEST_MAIN(TestPointerPacer)

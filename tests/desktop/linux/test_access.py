@@ -143,6 +143,33 @@ class ScaledDesktop:
             self.move_pointer((300, 900))
             cover.close()
 
+    def test_hot_corner_catches_a_warped_pointer(self):
+        """A program that moves the pointer (XWarpPointer, as xdotool,
+        keynav and remote desktops do) makes no motion events; the pointer
+        it puts on the corner raises the palette all the same."""
+        if self.scale != 1:
+            self.skipTest("the corner pixel at every scale is the test above's")
+        root = self.session.x.screen().root
+        # From the middle of the screen, where a mouse left it.
+        self.move_pointer((SCREEN[0] // 2, SCREEN[1] // 2))
+        wait_until(lambda: (root.query_pointer().root_x, root.query_pointer().root_y) == (SCREEN[0] // 2, SCREEN[1] // 2),
+                   what="the pointer in the middle")
+        x, y, w, h = self.session.rect(self.palette.window)
+        cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
+                          width=w + 300)
+        try:
+            self.session.xdotool("windowraise", cover.window.id)
+            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
+                       what="the cover above the palette")
+            root.warp_pointer(SCREEN[0] - 1, 0)
+            self.session.x.sync()
+            wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window), timeout=10,
+                       what="the warped pointer on the corner to raise the palette")
+        finally:
+            root.warp_pointer(300, 900)
+            self.session.x.sync()
+            cover.close()
+
     # --- a drop onto the program's own window --------------------------------
 
     def test_drop_on_the_editors_content_box(self):
