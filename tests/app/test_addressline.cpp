@@ -29,6 +29,8 @@ void TestAddressLine::compose_data()
     QTest::newRow("prefecture alone") << States{0, 1, 0, 0, 0, 0} << u"東京都"_qs << 7;
     QTest::newRow("greyed boxes count as clear") << States{2, 1, 2, 0, 0, 2} << u"東京都"_qs << 7;
     QTest::newRow("all greyed") << States{2, 2, 2, 2, 2, 2} << QString() << 2;
+    QTest::newRow("line 2 alone") << States{0, 0, 0, 0, 1, 0} << u"サンプルビル１０１号"_qs << 7;
+    QTest::newRow("line 2 and the mark") << States{0, 0, 0, 0, 1, 1} << u"〒サンプルビル１０１号"_qs << 7;
 }
 
 void TestAddressLine::compose()

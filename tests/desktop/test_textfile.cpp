@@ -38,6 +38,7 @@ private Q_SLOTS:
     void unreadableOriginalIsSetAsideWhole();
     void setAsideNeverReplacesAnEarlierOne();
     void fileTooLargeIsNeitherReadNorWritten();
+    void shortWritesGiveAWholeFileOrAFailedSave();
     void saveReplacesAFileAtTheSizeLimit();
 
 private:
@@ -299,6 +300,27 @@ void TestTextFile::fileTooLargeIsNeitherReadNorWritten()
         QCOMPARE(QFileInfo(path()).lastModified(), modified);
         QCOMPARE(entries(), QStringList{u"talvex.dat"_qs});
     }
+}
+
+void TestTextFile::shortWritesGiveAWholeFileOrAFailedSave()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not loaded");
+    const QByteArray old("old\r\n");
+    QVERIFY(writeBytes(path(), old));
+    // Several blocks of the save's, each written a half at a time.
+    const QStringList saved = lines(3000, 100);
+    const std::optional<QByteArray> bytes = EncodeLines(saved);
+    QVERIFY(bytes && bytes->size() > 500000);
+    SaveResult result;
+    {
+        InjectedFailure shortWrites(u"shortwrite"_qs, 0, u"talvex.dat"_qs);
+        result = SaveTextFile(path(), saved);
+    }
+    QVERIFY(result || readBytes(path()) == old);
+    if (result)
+        QCOMPARE(readBytes(path()), *bytes);
+    QCOMPARE(entries(), QStringList{u"talvex.dat"_qs});
 }
 
 void TestTextFile::saveReplacesAFileAtTheSizeLimit()

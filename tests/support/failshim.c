@@ -5,7 +5,10 @@
  * as it goes:
  *
  *   FAILSHIM_CALLS  the calls to fail, separated by commas:
- *                   write, fsync, fdatasync, close, rename, link, mkdir
+ *                   write, fsync, fdatasync, close, rename, link, mkdir;
+ *                   shortwrite: a write that writes only the first half of
+ *                   what it is given (at least a byte) and says so, as a
+ *                   signal or a nearly full disk can make it
  *   FAILSHIM_ERRNO  the error number they fail with (default EIO)
  *   FAILSHIM_PATH   only calls on a path containing this text (for rename
  *                   and link, either path; for calls on a descriptor, the
@@ -88,6 +91,12 @@ ssize_t write(int fd, const void *buf, size_t count)
 {
     if (listed("write") && fdMatches(fd) && failsNow())
         return -1;
+    if (count > 1 && listed("shortwrite") && fdMatches(fd)) {
+        const int error = errno;
+        if (failsNow())
+            count /= 2;
+        errno = error;
+    }
     return REAL(write)(fd, buf, count);
 }
 

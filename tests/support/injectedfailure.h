@@ -6,7 +6,8 @@
 // Makes file system calls fail for its lifetime, through the shim the tests
 // are started with (LD_PRELOAD): calls ("write", "fsync,rename"...) on paths
 // containing pathPart fail with error, after the first `after` of them have
-// succeeded. available() is false where the shim is not loaded.
+// succeeded; "shortwrite" makes each write write half of what it is given.
+// available() is false where the shim is not loaded.
 class InjectedFailure {
 public:
     InjectedFailure(const QString &calls, int error, const QString &pathPart, int after = 0);

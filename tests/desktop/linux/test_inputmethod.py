@@ -180,7 +180,9 @@ def check(condition, message):
 def inner(home):
     session = Session(home)
     try:
-        session.expect("ready")
+        # The dialog says it once its field has the keyboard: a loaded
+        # machine may take a while to get there.
+        session.expect("ready", timeout=90)
         session.type("yamada")
         events = session.events(1.0)
         check(("preedit", "やまだ") in events, "romaji compose to the reading, underlined in the field")
