@@ -12,7 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    BenchStep("loaded");
     QApplication app(argc, argv);
+    BenchStep("application");
     QWidget window;
     window.setWindowTitle(QStringLiteral("minimal"));
     window.resize(181, 450);
@@ -24,6 +26,7 @@ int main(int argc, char *argv[])
         layout->addWidget(new QLabel(QStringLiteral("山田　花子"), &window));
     }
     window.show();
+    BenchStep("window shown");
     InstallBenchProbe(&window);
     return app.exec();
 }

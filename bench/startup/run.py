@@ -55,18 +55,24 @@ for floor in ("minimal window", FLOOR):
     print(f"against the {floor}: start to first pixels x{talvex_ms / ms:.2f}{goal}; "
           f"memory at rest {talvex_rss - rss:+.1f} MiB{'   goal <= +6 MiB' if floor == FLOOR else ''}")
 
-# Where the palette's start goes: each step from the one before, as the
-# program reports them (medians over the runs), to the first paint event and
-# then to the first pixels on the screen.
-marks = {}
-for run in results["talvex"]:
-    for name, ms in run.get("steps", []) + [("first paint event", run["paint-event-ms"]),
-                                             ("first pixels on the screen", run["startup-ms"])]:
-        marks.setdefault(name, []).append(ms)
-print("the palette's start, step by step (median ms from the step before, share of start to first pixels):")
-before = 0.0
-labels = {"loaded": "exec, dynamic loading, static set-up"}
-for name, values in marks.items():
-    at = median(values)
-    print(f"  {labels.get(name, name):40s} {at - before:6.1f} ms  {100 * (at - before) / talvex_ms:5.1f} %")
-    before = at
+# Where the start goes: each step from the one before, as the programs
+# report them (medians over the runs), to the first paint event and then to
+# the first pixels on the screen; the palette's beside the floor's.
+def steps(name):
+    marks = {}
+    for run in results[name]:
+        for step, ms in run.get("steps", []) + [("first paint event", run["paint-event-ms"]),
+                                                 ("first pixels on the screen", run["startup-ms"])]:
+            marks.setdefault(step, []).append(ms)
+    total = figure(name, "startup-ms")[0]
+    print(f"{name}, step by step (median ms from the step before, share of start to first pixels):")
+    before = 0.0
+    labels = {"loaded": "exec, dynamic loading, static set-up"}
+    for step, values in marks.items():
+        at = median(values)
+        print(f"  {labels.get(step, step):40s} {at - before:6.1f} ms  {100 * (at - before) / total:5.1f} %")
+        before = at
+
+
+steps("talvex")
+steps(FLOOR)
