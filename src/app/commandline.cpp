@@ -1,11 +1,10 @@
 #include "app/commandline.h"
 
 #include "core/datafolder.h"
+#include "desktop/commandlinetext.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-
-#include <cstdio>
 
 namespace {
 
@@ -153,17 +152,14 @@ std::optional<int> TakeCommandLine(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = ParseCommandLine(arguments);
-    std::fputs(line.output.toLocal8Bit().constData(), stdout);
-    std::fputs(line.errors.toLocal8Bit().constData(), stderr);
+    ShowCommandLineText(line.output, line.errors);
     if (line.exitCode)
         return line.exitCode;
     if (!line.dataFolder.isEmpty()) {
         if (!QDir().mkpath(line.dataFolder)) {
-            std::fputs(QStringLiteral("%1: データのフォルダーを作れません: %2\n")
-                           .arg(ProgramName, QDir::toNativeSeparators(line.dataFolder))
-                           .toLocal8Bit()
-                           .constData(),
-                       stderr);
+            ShowCommandLineText({},
+                                QStringLiteral("%1: データのフォルダーを作れません: %2\n")
+                                    .arg(ProgramName, QDir::toNativeSeparators(line.dataFolder)));
             return 1;
         }
         ChooseDataFolder(QDir::toNativeSeparators(line.dataFolder));

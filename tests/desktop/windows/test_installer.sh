@@ -4,7 +4,8 @@
 # version installed, the installed program started (it keeps its data in the
 # per-user folder), the user's data added, the newer version installed over
 # it, then the uninstaller: the program's files, its Start menu entry and its
-# keys gone, the data kept byte for byte.
+# keys gone, the data kept byte for byte. On the way, the installed program's
+# --help started with no console (a message box) and --version into a pipe.
 #
 # usage: test_installer.sh ZIP SETUP WORK_DIR
 set -euo pipefail
@@ -22,6 +23,8 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 old="$(bash "$here/../../../scripts/build-installer.sh" "$zip" 0.99 "$work")"
+x86_64-w64-mingw32-g++-posix -municode -O1 -Wall -Wextra -static \
+    "$here/fixtures/startdetached.cpp" -o "$work/startdetached.exe"
 rm -rf "$work/prefix"
 wine_prefix "$work/prefix" null
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
@@ -54,6 +57,18 @@ done
 [[ ! -e "$program/.talvex.lock" ]] || fail "the installed program keeps its data in its own folder"
 "$wineserver" -k 2>/dev/null || true
 wait "$started" 2>/dev/null || true
+
+echo "== --help and --version, from Explorer and into a pipe"
+# Started as Explorer starts a program, with no console: a message box.
+code=0
+"$wine64" "$work/startdetached.exe" "$work/help.txt" "$program/talvex.exe" --help || code=$?
+[[ $code == 0 ]] || fail "--help with no console: exit code $code"
+grep -q '使い方: talvex' "$work/help.txt" || fail "--help's message box says: $(cat "$work/help.txt")"
+# Sent into a pipe: the text itself, in the ANSI code page (932).
+version="$("$wine64" "$program/talvex.exe" --version | tr -d '\r')"
+[[ "$version" == "Talvex $(basename "$setup" | sed 's/^talvex-\(.*\)-windows-x86_64-setup\.exe$/\1/')" ]] \
+    || fail "--version into a pipe: $version"
+settle
 # The user's details and log, as the program writes them (code page 932, CR LF).
 printf '\x82\xa0\x82\xa2\x82\xa4\r\n' >"$data/talvex.dat"
 printf '97/01/01\t--/--/--\t\x81\x7c\x81\x7c\t\x8c\x9c\x8f\xdc\r\n' >"$data/talvex.db"
