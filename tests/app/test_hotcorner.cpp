@@ -11,6 +11,7 @@ private Q_SLOTS:
     void hit_data();
     void hit();
     void tickRaisesThePaletteWithoutState();
+    void tickRaisesAMinimisedPalette();
     void tickGoesOnAtRestOnlyOnACornerPixel_data();
     void tickGoesOnAtRestOnlyOnACornerPixel();
 };
@@ -81,6 +82,24 @@ void TestHotCorner::tickRaisesThePaletteWithoutState()
     desktop.pointer = {0, 767};
     desktop.tick();
     QCOMPARE(desktop.count("RaiseWithoutActivating"), 1);
+}
+
+void TestHotCorner::tickRaisesAMinimisedPalette()
+{
+    // The platform's raise restores a minimised palette without activating
+    // it (ShowWindow's SW_SHOWNOACTIVATE on Windows): the hot corner asks for
+    // it as for a palette merely hidden behind others.
+    RecordingDesktopServices desktop;
+    PersonalDetails details;
+    TALVEX palette(desktop, details);
+    palette.showMinimized();
+    QTRY_VERIFY(palette.isMinimized());
+    desktop.pointer = {1023, 0};
+    desktop.clearCalls();
+    desktop.tick();
+    const auto raises = desktop.callsOf("RaiseWithoutActivating");
+    QCOMPARE(raises.size(), 1);
+    QCOMPARE(raises.first().widget, &palette);
 }
 
 void TestHotCorner::tickGoesOnAtRestOnlyOnACornerPixel_data()

@@ -30,6 +30,10 @@ bool SetForeignWindowText(HWND window, const wchar_t *text, UINT limitMs)
 
 void RaiseWithoutActivating(HWND window)
 {
+    // A minimised window is restored first: SW_SHOWNOACTIVATE shows it at its
+    // last size and place and, as Windows documents it, does not activate it.
+    if (IsIconic(window))
+        ShowWindow(window, SW_SHOWNOACTIVATE);
     // Topmost lifts it above every ordinary window; dropping topmost at once
     // leaves it first among them. 0x53 = SHOWWINDOW | NOACTIVATE | NOMOVE | NOSIZE.
     constexpr UINT flags = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;

@@ -24,8 +24,8 @@ HWND WindowAtPoint(POINT point);
 // busy, gone) or the window is null.
 bool SetForeignWindowText(HWND window, const wchar_t *text, UINT limitMs = SetTextLimitMs);
 
-// Brings the window above all ordinary windows and shows it, without
-// activating it and without leaving it topmost.
+// Brings the window above all ordinary windows and shows it, restored where
+// it was minimised, without activating it and without leaving it topmost.
 void RaiseWithoutActivating(HWND window);
 
 }  // namespace User32

@@ -278,6 +278,36 @@ void testRaise()
         Check::that(GetForegroundWindow() == other && GetActiveWindow() == other, name + ": browser still active");
         Check::that(GetFocus() == field, name + ": focus unmoved");
     }
+
+    // A minimised palette comes back at its size and place, in front, with
+    // the browser still the active window. Wine activates a window it
+    // restores, whatever the show command says: there only the restore
+    // itself is checked.
+    const std::string name = "minimised palette";
+    ShowWindow(palette, SW_SHOWNOACTIVATE);
+    RECT before{};
+    GetWindowRect(palette, &before);
+    ShowWindow(palette, SW_SHOWMINNOACTIVE);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    SetFocus(field);
+    Check::that(IsIconic(palette) != 0 && GetForegroundWindow() == other, name + ": minimised, browser active before");
+    paletteChanges.clear();
+    User32::RaiseWithoutActivating(palette);
+    Check::that(IsIconic(palette) == 0, name + ": restored");
+    RECT after{};
+    GetWindowRect(palette, &after);
+    Check::that(EqualRect(&before, &after) != 0, name + ": at its size and place");
+    Check::that(!paletteChanges.empty() && (paletteChanges.front().flags & SWP_NOACTIVATE),
+                name + ": restored without activation");
+    Check::that(above(palette, other), name + ": above the browser");
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (wine)
+        std::printf("%s: under wine the restore activates it (foreground is %s)\n", name.c_str(),
+                    GetForegroundWindow() == other ? "still the browser" : "the palette");
+    else
+        Check::that(GetForegroundWindow() == other && GetFocus() == field, name + ": browser still active");
+
     DestroyWindow(other);
     DestroyWindow(palette);
 }
