@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/entrylogdocument.h"
-#include "entrylog/entryloghistory.h"
+#include "core/entryloghistory.h"
 #include "core/databackup.h"
 #include "core/twips.h"
 

@@ -1,4 +1,4 @@
-#include "entrylog/entryloghistory.h"
+#include "core/entryloghistory.h"
 
 void EntryLogHistory::record(Kind kind, const EntryLogChange &change)
 {
