@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from Xlib import X  # noqa: E402
+from Xlib.protocol import event  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 from desktopsession import DesktopSession, SCREEN, wait_until  # noqa: E402
@@ -288,6 +289,35 @@ class CentredWithAWindowManager(unittest.TestCase):
         self.assert_centred("応募データベース")
         self.press("応募データベース", "push button", "追加")
         self.assert_centred("応募データ設定")
+
+    def close_by_its_close_box(self, window):
+        """What the window manager sends when the close box is clicked."""
+        x = self.session.x
+        protocols, delete = x.intern_atom("WM_PROTOCOLS"), x.intern_atom("WM_DELETE_WINDOW")
+        window.send_event(event.ClientMessage(window=window, client_type=protocols,
+                                              data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+        x.sync()
+
+    def test_log_window_opens_where_it_was_closed(self):
+        def framed_log():
+            window = wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "応募データベース"),
+                                what="the log window")
+            wait_until(lambda: self.session.frame_extents(window) != (0, 0, 0, 0), what="the log window framed")
+            return window
+        self.press("Talvex", "menu item", "データベース...")
+        log = framed_log()
+        self.session.xdotool("windowsize", log.id, 700, 420)
+        self.session.xdotool("windowmove", log.id, 60, 50)
+        wait_until(lambda: self.session.rect(log)[2:] == (700, 420), what="the log window at 700 x 420")
+        kept = self.outer(log)
+        self.close_by_its_close_box(log)
+        wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "応募データベース") is None,
+                   what="the log window to close")
+        self.assertTrue(os.path.exists(os.path.join(self.palette.data_dir, "talvex.ini")))
+        self.press("Talvex", "menu item", "データベース...")
+        again = framed_log()
+        wait_until(lambda: self.outer(again) == kept,
+                   what="the log window where it was closed, %s (now %s)" % (kept, self.outer(again)))
 
 
 class AtScale1(ScaledDesktop, unittest.TestCase):
