@@ -38,6 +38,6 @@ bool SendHandOver(const FolderLock::Holder &holder);
 #ifdef Q_OS_UNIX
 // The folder for the hand-over socket: $XDG_RUNTIME_DIR where it is a folder
 // of the user's own that nobody else can enter, else a folder of the user's
-// own in the temporary folder, made for the purpose (empty if none can be).
-QString PrivateRuntimeFolder();
+// own in temporaryFolder, made for the purpose (empty if none can be).
+QString PrivateRuntimeFolder(const QString &temporaryFolder);
 #endif

@@ -92,14 +92,21 @@ HandOverListener::~HandOverListener()
 
 QByteArray HandOverListener::listen(const QString &name)
 {
-    const QString folder = PrivateRuntimeFolder();
-    if (folder.isEmpty()) {
-        m_problem = QStringLiteral("no private runtime folder");
-        return {};
-    }
-    d->path = QFile::encodeName(folder + u'/' + name + QStringLiteral(".socket"));
+    // A socket's path has room for about a hundred bytes: where the
+    // temporary folder's path is longer, the system's own /tmp.
     sockaddr_un address;
-    if (!toAddress(d->path, &address)) {
+    bool fits = false;
+    for (const QString &temporary : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        const QString folder = PrivateRuntimeFolder(temporary);
+        if (folder.isEmpty()) {
+            m_problem = QStringLiteral("no private runtime folder");
+            return {};
+        }
+        d->path = QFile::encodeName(folder + u'/' + name + QStringLiteral(".socket"));
+        if ((fits = toAddress(d->path, &address)))
+            break;
+    }
+    if (!fits) {
         m_problem = QStringLiteral("the socket's path is too long: %1").arg(QFile::decodeName(d->path));
         return {};
     }
@@ -143,14 +150,14 @@ bool SendHandOver(const FolderLock::Holder &holder)
     return sent;
 }
 
-QString PrivateRuntimeFolder()
+QString PrivateRuntimeFolder(const QString &temporaryFolder)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && privateFolder(runtime))
         return QFile::decodeName(runtime);
     // A folder of our own in the temporary folder; where someone else has
     // taken its name, a fresh one (the lock file tells later starts where).
-    const QByteArray stem = QFile::encodeName(QDir::tempPath()) + "/talvex-runtime-" + QByteArray::number(::geteuid());
+    const QByteArray stem = QFile::encodeName(temporaryFolder) + "/talvex-runtime-" + QByteArray::number(::geteuid());
     ::mkdir(stem.constData(), S_IRWXU);
     struct stat st;
     if (::lstat(stem.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void laterClaimAsksTheFirstToRaise();
+    void longTemporaryPathStillHandsOver();
     void otherFolderIsAnotherPalette();
     void nextClaimSucceedsOnceTheFirstEnds();
     void lockFileIsTheOwnersAlone();
@@ -111,6 +113,28 @@ void TestSingleInstance::laterClaimAsksTheFirstToRaise()
         QVERIFY(!later.holdsFolder());
     }
     QTRY_COMPARE(raised.count(), int(paths.size()));
+}
+
+void TestSingleInstance::longTemporaryPathStillHandsOver()
+{
+    // No runtime folder, and a temporary folder too deep for a socket's path.
+    QTemporaryDir deep;
+    const QString temp = deep.filePath(QString(120, u'd'));
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    });
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QVERIFY(first.claim());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    SingleInstance later(folder.path());
+    QVERIFY(!later.claim());
+    QTRY_COMPARE(raised.count(), 1);
 }
 
 void TestSingleInstance::otherFolderIsAnotherPalette()
