@@ -1,11 +1,6 @@
 # Installing on Linux: the program (installed by src/app), its desktop entry,
 # AppStream metadata, manual pages and icons in the hicolor theme; `cpack -G DEB` makes a
 # Debian package of the same tree.
-# The program's version: the Debian package's, the Windows zip's and the
-# AppStream metadata's. The Windows build's version resource
-# (resources/windows/talvex.rc) spells it again, since the Windows tests
-# compile that file without CMake.
-set(TALVEX_VERSION_TEXT 1.00)
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
     return()

@@ -3,13 +3,15 @@
 # 64-bit) and runs it under wine with no display: once with code page 932 as
 # the ANSI code page, as on a Japanese system, and once with 1252.
 #
-# usage: run-wine-tests.sh SOURCE_DIR WORK_DIR
+# usage: run-wine-tests.sh SOURCE_DIR WORK_DIR VERSION_HEADER_DIR
+#   VERSION_HEADER_DIR: where the build made talvexversion.h
 # Exits 77 (a skip for ctest) only when the cross compiler or wine is missing.
 set -euo pipefail
 
 src="$(cd "$1" && pwd)"
 mkdir -p "$2"
 work="$(cd "$2" && pwd)"
+version="$(cd "$3" && pwd)"
 skipCode=77
 
 skip() {
@@ -36,8 +38,8 @@ libraries=(-luser32 -lversion -lole32 -loleaut32 -luuid -limm32 -lgdi32)
 # and the window with a drawn field it drops onto.
 build() {
     local triple=$1 bits=$2
-    "$triple-windres" "$src/resources/windows/talvex.rc" -O coff -o "$work/talvex$bits.res.o"
-    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src" \
+    "$triple-windres" -I "$version" "$src/resources/windows/talvex.rc" -O coff -o "$work/talvex$bits.res.o"
+    "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -I "$src/src" -I "$version" \
         "${sources[@]}" "$work/talvex$bits.res.o" -o "$work/windows_tests$bits.exe" "${libraries[@]}"
     "$triple-g++" -std=c++20 -O1 -Wall -Wextra -static -municode -I "$src/src" \
         "$src/tests/desktop/windows/fixtures/drawnfield.cpp" -o "$work/drawnfield$bits.exe" "${libraries[@]}"

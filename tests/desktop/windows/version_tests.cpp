@@ -5,6 +5,8 @@
 #endif
 #include <windows.h>
 
+#include <talvexversion.h>  // the project's version, made by the build
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,8 +92,10 @@ void runVersionTests()
         const wchar_t *key;
         const wchar_t *expected;
     } strings[] = {
-        {L"FileVersion", L"1.00"},    {L"ProductVersion", L"1.00"},
-        {L"InternalName", L"talvex"}, {L"OriginalFilename", L"talvex.exe"},
+        {L"FileVersion", L"" TALVEX_VERSION_TEXT},
+        {L"ProductVersion", L"" TALVEX_VERSION_TEXT},
+        {L"InternalName", L"talvex"},
+        {L"OriginalFilename", L"talvex.exe"},
         {L"ProductName", L"Talvex"},
     };
     for (const auto &s : strings) {
