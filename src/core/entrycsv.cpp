@@ -251,8 +251,8 @@ QByteArray Write(const QStringList &lines)
     for (const QString &line : lines) {
         const auto fields = RecordFields(line);
         appendRow(text,
-                  {dateForSpreadsheet(fields[0]), dateForSpreadsheet(fields[1]), ResultWord(fields[2]),
-                   fields[3].toString()});
+                  {dateForSpreadsheet(fields.entryDate()), dateForSpreadsheet(fields.drawDate()),
+                   ResultWord(fields.result()), fields.content().toString()});
     }
     return text.toUtf8();
 }

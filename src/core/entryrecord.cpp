@@ -66,32 +66,34 @@ QString ComposeRecord(QStringView entryDate, QStringView drawDate, ResultCode re
     return line;
 }
 
-std::array<QStringView, 4> RecordFields(QStringView line)
+RecordFieldViews RecordFields(QStringView line)
 {
-    std::array<QStringView, 4> fields;
+    RecordFieldViews views;
+    std::array<QStringView, 4> &fields = views.inOrder;
     qsizetype start = 0;
     for (int i = 0; i < 3; ++i) {
         const qsizetype tab = line.indexOf(u'\t', start);
         if (tab < 0) {
             fields[i] = line.sliced(start);
-            return fields;
+            return views;
         }
         fields[i] = line.sliced(start, tab - start);
         start = tab + 1;
     }
     fields[3] = line.sliced(start);
-    return fields;
+    return views;
 }
 
 EntryRecord SplitRecord(QStringView line)
 {
     const auto fields = RecordFields(line);
-    return {fields[0].toString(), fields[1].toString(), fields[2].toString(), fields[3].toString()};
+    return {fields.entryDate().toString(), fields.drawDate().toString(), fields.result().toString(),
+            fields.content().toString()};
 }
 
 QStringView ResultField(QStringView line)
 {
-    return RecordFields(line)[2];
+    return RecordFields(line).result();
 }
 
 QString ResultWord(QStringView field)
@@ -114,5 +116,6 @@ QString SpokenRecord(QStringView line)
         return field == nothing || field.isEmpty() ? QStringLiteral("なし") : field.toString().replace(u'\t', u' ');
     };
     return QStringLiteral("応募日 %1、抽選日 %2、勝敗 %3、内容 %4")
-        .arg(said(fields[0], u"--/--/--"), said(fields[1], u"--/--/--"), ResultWord(fields[2]), said(fields[3], u"--"));
+        .arg(said(fields.entryDate(), u"--/--/--"), said(fields.drawDate(), u"--/--/--"), ResultWord(fields.result()),
+             said(fields.content(), u"--"));
 }

@@ -46,7 +46,14 @@ QString ComposeRecord(QStringView entryDate, QStringView drawDate, ResultCode re
 EntryRecord SplitRecord(QStringView line);
 
 // The four fields as SplitRecord takes them apart, without copying.
-std::array<QStringView, 4> RecordFields(QStringView line);
+struct RecordFieldViews {
+    std::array<QStringView, 4> inOrder;  // entry date, draw date, result, content
+    QStringView entryDate() const { return inOrder[0]; }
+    QStringView drawDate() const { return inOrder[1]; }
+    QStringView result() const { return inOrder[2]; }
+    QStringView content() const { return inOrder[3]; }
+};
+RecordFieldViews RecordFields(QStringView line);
 
 // A line as a screen reader says it, each field after its column's name:
 // "応募日 24/01/07、抽選日 24/01/30、勝敗 勝、内容 旅行券". The marks for

@@ -45,10 +45,10 @@ int CompareOnColumn(QStringView a, QStringView b, EntryColumn column)
     const auto fb = RecordFields(b);
     int order = 0;
     switch (column) {
-    case EntryColumn::EntryDate: order = compareDates(fa[0], fb[0]); break;
-    case EntryColumn::DrawDate: order = compareDates(fa[1], fb[1]); break;
-    case EntryColumn::Result: order = resultRank(fa[2]) - resultRank(fb[2]); break;
-    case EntryColumn::Content: order = fa[3].compare(fb[3]); break;
+    case EntryColumn::EntryDate: order = compareDates(fa.entryDate(), fb.entryDate()); break;
+    case EntryColumn::DrawDate: order = compareDates(fa.drawDate(), fb.drawDate()); break;
+    case EntryColumn::Result: order = resultRank(fa.result()) - resultRank(fb.result()); break;
+    case EntryColumn::Content: order = fa.content().compare(fb.content()); break;
     }
     return order != 0 ? sign(order) : sign(a.compare(b));
 }
@@ -59,16 +59,17 @@ qint64 PrimarySortKey(QStringView line, EntryColumn column)
     switch (column) {
     case EntryColumn::EntryDate:
     case EntryColumn::DrawDate: {
-        const auto date = EntryDates::Parse(fields[column == EntryColumn::EntryDate ? 0 : 1]);
+        const auto date = EntryDates::Parse(column == EntryColumn::EntryDate ? fields.entryDate() : fields.drawDate());
         return date ? date->toJulianDay() : std::numeric_limits<qint64>::max();
     }
-    case EntryColumn::Result: return resultRank(fields[2]);
+    case EntryColumn::Result: return resultRank(fields.result());
     case EntryColumn::Content: break;
     }
     // The first three UTF-16 units of the content, an absent one as 0, in
     // the order of the text.
     qint64 key = 0;
+    const QStringView content = fields.content();
     for (qsizetype i = 0; i < 3; ++i)
-        key = (key << 16) | (i < fields[3].size() ? fields[3][i].unicode() : 0);
+        key = (key << 16) | (i < content.size() ? content[i].unicode() : 0);
     return key;
 }

@@ -24,7 +24,7 @@ QList<MonthCount> CountByMonth(const QStringList &lines, QDate first, QDate last
         months[i].month = QDate(first.year(), first.month(), 1).addMonths(i);
     for (const QString &line : lines) {
         const auto fields = RecordFields(line);
-        const auto entered = EntryDates::Parse(fields[0]);
+        const auto entered = EntryDates::Parse(fields.entryDate());
         if (!entered)
             continue;
         const int at = monthNumber(*entered) - firstNumber;
@@ -32,7 +32,7 @@ QList<MonthCount> CountByMonth(const QStringList &lines, QDate first, QDate last
             continue;
         MonthCount &month = months[at];
         ++month.entries;
-        const auto result = ParseResultCode(fields[2]);
+        const auto result = ParseResultCode(fields.result());
         month.won += result == ResultCode::Won;
         month.lost += result == ResultCode::Lost;
     }

@@ -6,8 +6,8 @@
 bool IsOverdue(QStringView line, QDate today)
 {
     const auto fields = RecordFields(line);
-    if (ParseResultCode(fields[2]) != ResultCode::Pending)
+    if (ParseResultCode(fields.result()) != ResultCode::Pending)
         return false;
-    const auto drawn = EntryDates::Parse(fields[1]);
+    const auto drawn = EntryDates::Parse(fields.drawDate());
     return drawn && *drawn < today;
 }

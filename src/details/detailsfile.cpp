@@ -116,7 +116,8 @@ void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServi
 
 namespace {
 
-bool transfer(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop, QString *failure)
+bool transfer(DetailsFile::Mode mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop,
+              QString *failure)
 {
     const QString path = DetailsFile::path(desktop);
     const bool done = mode == DetailsFile::Load ? load(path, details, desktop) : save(path, details, desktop, failure);
@@ -128,7 +129,7 @@ bool transfer(int mode, PersonalDetails &details, PaletteView &palette, DesktopS
 
 }  // namespace
 
-bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
+bool TransferDetails(DetailsFile::Mode mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop)
 {
     return transfer(mode, details, palette, desktop, nullptr);
 }

@@ -12,8 +12,11 @@ struct PersonalDetails;
 // top-right and bottom-right hot-corner flags.
 namespace DetailsFile {
 constexpr int LineCount = 23;
-constexpr int Load = 1;  // TransferDetails modes; any other value saves
-constexpr int Save = 2;
+// What TransferDetails does.
+enum Mode {
+    Load = 1,
+    Save = 2,
+};
 
 QString path(DesktopServices &desktop);
 
@@ -30,7 +33,7 @@ int takeLines(const QStringList &lines, PersonalDetails &details);
 // first save writes when there is no file yet), then the load.
 void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
 
-// Mode DetailsFile::Load reads the file into details, any other mode saves
+// DetailsFile::Load reads the file into details, DetailsFile::Save saves
 // details into it; then the fields are shown on the palette. A load keeps
 // what it read; a missing or short file leaves the palette as it was. A file
 // that exists but cannot be read whole is reported, and the first save sets
@@ -38,7 +41,7 @@ void DetailsStartUp(PersonalDetails &details, PaletteView &palette, DesktopServi
 // that fails leaves the file and the palette as they were and tells the user
 // why and where. Either way the name row ends up selected. Returns whether
 // the whole transfer was done.
-bool TransferDetails(int mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
+bool TransferDetails(DetailsFile::Mode mode, PersonalDetails &details, PaletteView &palette, DesktopServices &desktop);
 
 // The save at exit: TransferDetails saving (none over a file too large to
 // have been read), except that a failure is not

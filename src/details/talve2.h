@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 // The details dialog (form TALVE2): the 19 detail fields and the hot-corner
-// boxes, editing PersonalDetails in place. Created hidden at start, shown
+// boxes, editing PersonalDetails in place. Built hidden when first asked for, shown
 // modally by OpenDetailsDialog, hidden again by Cancel or a Set that saved.
 class TALVE2 final : public QDialog {
     Q_OBJECT

@@ -32,7 +32,7 @@ public:
     {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
             return {};
-        return RecordFields(m_lines[index.row()])[std::size_t(index.column())].toString();
+        return RecordFields(m_lines[index.row()]).inOrder[std::size_t(index.column())].toString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {

@@ -205,7 +205,7 @@ void EntryViewModel::computeKeys()
 qint64 EntryViewModel::keyOf(const QString &line) const
 {
     if (*m_column == EntryColumn::Content) {
-        const QStringView content = RecordFields(line)[3];
+        const QStringView content = RecordFields(line).content();
         return content.isNull() ? line.size() : content.data() - line.data();
     }
     return PrimarySortKey(line, *m_column);

@@ -59,7 +59,7 @@ struct Setup {
 
     Setup() { desktop.programFolder = dir.path(); }
     QString file() const { return dir.filePath(QStringLiteral("talvex.dat")); }
-    bool transfer(int mode) { return TransferDetails(mode, details, palette, desktop); }
+    bool transfer(DetailsFile::Mode mode) { return TransferDetails(mode, details, palette, desktop); }
 };
 
 QStringList fieldsOnPalette(const MemoryPalette &palette)
