@@ -22,6 +22,11 @@ namespace {
 // The longest name of one file or folder NTFS allows.
 constexpr qsizetype LongestName = 255;
 
+// How often, and how far apart, a replacement another handle holds up is
+// tried again: a second in all.
+constexpr int ReplaceAttempts = 20;
+constexpr DWORD ReplaceRetryMs = 50;
+
 // path as the wide-character functions take it: absolute, with the system's
 // separators, and marked as a long path where it is one (Qt does the same for
 // its own calls), so a data folder deep in the tree works as any other.
@@ -215,9 +220,20 @@ FileError FileReplacement::commit()
     const HANDLE handle = std::exchange(d->handle, INVALID_HANDLE_VALUE);
     if (const FileError error = flushAndClose(handle, d->target))
         return error;
-    if (!::MoveFileExW(systemPath(d->temporary).c_str(), systemPath(d->target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A file with an open handle cannot be replaced. A scanner or an indexer
+    // that opens the file for a moment (or the other half of a save under
+    // way) lets go soon: the rename is tried again for up to a second before
+    // the user is told.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(systemPath(d->temporary).c_str(), systemPath(d->target).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
         const DWORD code = ::GetLastError();
+        const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+        if (held && attempt < ReplaceAttempts && !hasReadOnlyAttribute(d->target)) {
+            ::Sleep(ReplaceRetryMs);
+            continue;
+        }
         return code == ERROR_ACCESS_DENIED ? whyNotReplaced(d->target) : errorOf(code, d->target);
     }
     d->temporary.clear();
