@@ -2,25 +2,45 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
+namespace {
+
+// The six letters or digits mkstemp and QTemporaryFile put in the name.
+bool isRandomPart(QStringView text)
+{
+    constexpr qsizetype Length = 6;
+    if (text.size() != Length)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool IsLeftoverTemporaryName(const QString &fileName)
 {
     // A save's new file, named after the file it replaces (QSaveFile's on
     // Windows and the settings'), and the probe of whether the folder can be
-    // written.
+    // written. (Compared by hand: a regular expression would cost the start
+    // its engine.)
 #ifdef Q_OS_WIN
-    static const QRegularExpression own(
-        QStringLiteral("\\A(?:talvex\\.(?:dat|db|ini)\\.|\\.talvex-probe-)[A-Za-z0-9]{6}\\z"));
+    static const char *const stems[] = {"talvex.dat.", "talvex.db.", "talvex.ini.", ".talvex-probe-"};
 #else
-    static const QRegularExpression own(
-        QStringLiteral("\\A(?:\\.talvex\\.(?:dat|db|lock)\\.|talvex\\.ini\\.|\\.talvex-probe-)[A-Za-z0-9]{6}\\z"));
+    static const char *const stems[]
+        = {".talvex.dat.", ".talvex.db.", ".talvex.lock.", "talvex.ini.", ".talvex-probe-"};
 #endif
-    return own.match(fileName).hasMatch();
+    for (const char *stem : stems) {
+        const QLatin1StringView start(stem);
+        if (fileName.startsWith(start) && isRandomPart(QStringView(fileName).mid(start.size())))
+            return true;
+    }
+    return false;
 }
 
 QStringList SweepLeftoverTemporaries(const QString &folder)
