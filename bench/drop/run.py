@@ -40,6 +40,7 @@ from programs import Palette, gtk_entry  # noqa: E402
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build"))
 drops = int(sys.argv[2]) if len(sys.argv) > 2 else 50
 os.environ.setdefault("TALVEX_BINARY", os.path.join(build, "src", "app", "talvex"))
+os.environ.setdefault("TALVEX_LAYOUT", os.path.join(build, "tests", "desktop", "linux", "layout.json"))
 if not os.path.exists(os.environ["TALVEX_BINARY"]):
     raise SystemExit("build the palette first: cmake --build %s --target talvex" % build)
 

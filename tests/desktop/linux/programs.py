@@ -2,7 +2,6 @@
 people's fields (a GTK entry, a Qt line edit) that answer over a pipe."""
 import json
 import os
-import re
 import select
 import subprocess
 import sys
@@ -12,7 +11,6 @@ from desktopsession import wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
-LAYOUT = os.path.join(SOURCE, "src", "palette", "palettelayout.h")
 
 
 class LineProgram:
@@ -96,21 +94,20 @@ def qt_line_edit(session, title, text, x, y, accessibility=True):
     return FieldProgram(session, [os.environ["TALVEX_QT_LINE_EDIT"], title, text, str(x), str(y)], env=env)
 
 
+def layout_tables():
+    """The design's tables as the build wrote them (fixtures/layouttables.cpp),
+    at $TALVEX_LAYOUT."""
+    with open(os.environ["TALVEX_LAYOUT"], encoding="utf-8") as f:
+        return json.load(f)
+
+
 def read_layout():
-    """The palette's design from its header: client height and the rows' and
-    address boxes' twips rectangles."""
-    with open(LAYOUT, encoding="utf-8") as f:
-        source = f.read()
-    client_width = float(re.search(r"ClientWidth\s*=\s*([\d.]+)", source).group(1))
-    client_height = float(re.search(r"ClientHeight\s*=\s*([\d.]+)", source).group(1))
-    row_height = float(re.search(r"RowHeight\s*=\s*([\d.]+)", source).group(1))
-    rows_block = re.search(r"rows\{\{(.*?)\}\};", source, re.S).group(1)
-    rows = [tuple(float(v) for v in m.groups()[:3]) + (m.group(5),)
-            for m in re.finditer(r'\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*u"([^"]*)"\}', rows_block)]
-    parts_block = re.search(r"addressParts\{\{(.*?)\}\};", source, re.S).group(1)
-    parts = [tuple(float(v) for v in m.groups()[:4])
-             for m in re.finditer(r"\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*(?:true|false)", parts_block)]
-    return client_width, client_height, row_height, rows, parts
+    """The palette's design: client size, row height, the rows' twips
+    positions with their captions and the address boxes' twips rectangles."""
+    palette = layout_tables()["palette"]
+    rows = [(row["left"], row["top"], row["width"], row["caption"]) for row in palette["rows"]]
+    parts = [tuple(part) for part in palette["addressParts"]]
+    return palette["clientWidth"], palette["clientHeight"], palette["rowHeight"], rows, parts
 
 
 class FormProgram(LineProgram):

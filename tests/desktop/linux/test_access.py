@@ -6,7 +6,6 @@ the entry log's lines as the accessibility bus tells them, with Qt scaling
 the program by 1, 1.5 and 2."""
 import json
 import os
-import re
 import subprocess
 import sys
 import time
@@ -19,11 +18,10 @@ from Xlib.protocol import event  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 from desktopsession import DesktopSession, SCREEN, wait_until  # noqa: E402
-from programs import HERE, SOURCE, Palette, gtk_entry  # noqa: E402
+from programs import HERE, SOURCE, Palette, gtk_entry, layout_tables  # noqa: E402
 
 PHONE = 8
 ATSPI_TREE = os.path.join(HERE, "fixtures", "atspitree.py")
-EDITOR_LAYOUT = os.path.join(SOURCE, "src", "entrylog", "setcontlayout.h")
 
 # What each palette row holds, as a screen reader should say it beside the text.
 ROW_DETAILS = ["フリガナ", "ふりがな", "氏名", "性別", "性別", "年齢", "性別", "住所", "電話番号", "FAX番号",
@@ -47,11 +45,8 @@ def settle():
 
 def editor_design():
     """The entry editor's client width and its content box, in twips."""
-    with open(EDITOR_LAYOUT, encoding="utf-8") as f:
-        source = f.read()
-    width = float(re.search(r"ClientWidth\s*=\s*([\d.]+)", source).group(1))
-    box = re.search(r"Text3\{([\d.]+),\s*([\d.]+),\s*([\d.]+),\s*([\d.]+)\}", source).groups()
-    return width, tuple(float(v) for v in box)
+    editor = layout_tables()["editor"]
+    return editor["clientWidth"], tuple(editor["content"])
 
 
 def all_of(node, role):
