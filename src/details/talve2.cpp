@@ -37,7 +37,7 @@ TALVE2::TALVE2(DesktopServices &desktop, PersonalDetails &details, PaletteView &
 
     buildControls();
     setTabOrder();
-    m_command1->setFocus();  // the first in the tab order takes the focus at the first opening
+    m_set->setFocus();  // the first in the tab order takes the focus at the first opening
     Form_Load();
 }
 
@@ -106,14 +106,14 @@ void TALVE2::buildControls()
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
-    m_command1 = makeButton("Command1", QStringLiteral("設定"), command1, &TALVE2::Command1_Click);
-    m_command2 = makeButton("Command2", QStringLiteral("中止"), command2, &TALVE2::Command2_Click);
-    m_command1->setDefault(true);  // Enter presses Set
+    m_set = makeButton("Command1", QStringLiteral("設定"), command1, &TALVE2::Command1_Click);
+    m_cancel = makeButton("Command2", QStringLiteral("中止"), command2, &TALVE2::Command2_Click);
+    m_set->setDefault(true);  // Enter presses Set
 }
 
 void TALVE2::setTabOrder()
 {
-    QList<QWidget *> order{m_command1, m_command2};
+    QList<QWidget *> order{m_set, m_cancel};
     for (QCheckBox *box : m_corners)
         order << box;
     for (QLineEdit *text : m_text1)

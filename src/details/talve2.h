@@ -60,6 +60,6 @@ private:
     PersonalDetails m_opened;
     std::array<QLineEdit *, PersonalDetails::FieldCount> m_text1{};
     std::array<QCheckBox *, HotCorners::Count> m_corners{};  // Check1 ... Check4
-    QPushButton *m_command1 = nullptr;                       // 設定 (Set), the default button
-    QPushButton *m_command2 = nullptr;                       // 中止 (Cancel)
+    QPushButton *m_set = nullptr;                            // Command1, 設定 (Set), the default button
+    QPushButton *m_cancel = nullptr;                         // Command2, 中止 (Cancel)
 };

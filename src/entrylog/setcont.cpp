@@ -45,24 +45,24 @@ void Setcont::buildControls()
         captions[i] = label;
     }
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(m_twips.rect(Text1));
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setGeometry(m_twips.rect(Text2));
+    m_entryDate = new QLineEdit(this);
+    m_entryDate->setObjectName(QStringLiteral("Text1"));
+    m_entryDate->setGeometry(m_twips.rect(Text1));
+    m_drawDate = new QLineEdit(this);
+    m_drawDate->setObjectName(QStringLiteral("Text2"));
+    m_drawDate->setGeometry(m_twips.rect(Text2));
     // The dates are free text: a line from the file opens whole, however
     // long, rather than cut at QLineEdit's 32767.
-    for (QLineEdit *date : {m_text1, m_text2})
+    for (QLineEdit *date : {m_entryDate, m_drawDate})
         date->setMaxLength(std::numeric_limits<int>::max());
-    m_text3 = new QPlainTextEdit(this);
-    m_text3->setObjectName(QStringLiteral("Text3"));
-    m_text3->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes
-    m_text3->setGeometry(m_twips.rect(Text3));
+    m_content = new QPlainTextEdit(this);
+    m_content->setObjectName(QStringLiteral("Text3"));
+    m_content->setTabChangesFocus(true);  // the Tab key moves on, as in the other boxes
+    m_content->setGeometry(m_twips.rect(Text3));
     // Each box is named by its label, for screen readers.
-    captions[0]->setBuddy(m_text1);
-    captions[1]->setBuddy(m_text2);
-    captions[2]->setBuddy(m_text3);
+    captions[0]->setBuddy(m_entryDate);
+    captions[1]->setBuddy(m_drawDate);
+    captions[2]->setBuddy(m_content);
 
     m_optionGroup = new QButtonGroup(this);
     m_optionGroup->setExclusive(true);
@@ -89,7 +89,8 @@ void Setcont::buildControls()
 
 void Setcont::setTabOrder()
 {
-    const QList<QWidget *> order{m_text1, m_text2, m_text3, m_options[0], m_options[1], m_options[2], m_cancel, m_set};
+    const QList<QWidget *> order{m_entryDate,  m_drawDate,   m_content, m_options[0],
+                                 m_options[1], m_options[2], m_cancel,  m_set};
     SetTabChain(order);
 }
 
@@ -100,14 +101,14 @@ void Setcont::Form_Load()
 
 EntryEditor::Boxes Setcont::boxes() const
 {
-    return {m_text1->text(), m_text2->text(), m_text3->toPlainText(), m_optionGroup->checkedId()};
+    return {m_entryDate->text(), m_drawDate->text(), m_content->toPlainText(), m_optionGroup->checkedId()};
 }
 
 void Setcont::setBoxes(const EntryEditor::Boxes &boxes)
 {
-    m_text1->setText(boxes.entryDate);
-    m_text2->setText(boxes.drawDate);
-    m_text3->setPlainText(boxes.content);
+    m_entryDate->setText(boxes.entryDate);
+    m_drawDate->setText(boxes.drawDate);
+    m_content->setPlainText(boxes.content);
     selectOption(boxes.option);
 }
 
@@ -128,13 +129,13 @@ void Setcont::showWithFocusInContent()
     show();
     raise();
     activateWindow();
-    m_text3->setFocus();
+    m_content->setFocus();
 }
 
 void Setcont::NewEntry()
 {
     m_target = QPersistentModelIndex();
-    m_text1->setText(EntryEditor::ProposedDate(m_desktop.Today()));
+    m_entryDate->setText(EntryEditor::ProposedDate(m_desktop.Today()));
     selectOption(EntryEditor::PendingOption);
     showWithFocusInContent();
 }
@@ -142,10 +143,10 @@ void Setcont::NewEntry()
 void Setcont::EditEntry(const QString &line, const QPersistentModelIndex &target)
 {
     const EntryRecord record = SplitRecord(line);
-    m_text1->setText(record.entryDate);
-    m_text2->setText(record.drawDate);
+    m_entryDate->setText(record.entryDate);
+    m_drawDate->setText(record.drawDate);
     selectOption(EntryEditor::OptionOf(record.result));
-    m_text3->setPlainText(record.content);
+    m_content->setPlainText(record.content);
     m_target = target;
     showWithFocusInContent();
 }
@@ -158,7 +159,7 @@ bool Setcont::refuseUnstorable()
     const struct {
         const char16_t *caption;
         QWidget *box;
-    } boxes[] = {{u"応募日", m_text1}, {u"抽選日", m_text2}, {u"内容", m_text3}};
+    } boxes[] = {{u"応募日", m_entryDate}, {u"抽選日", m_drawDate}, {u"内容", m_content}};
     QStringList texts;
     for (const auto &box : boxes)
         texts << TakeCodePage932Forms(box.box);
@@ -182,11 +183,11 @@ void Setcont::Command2_Click()
     const EntryEditor::Boxes filled = EntryEditor::FillEmpty(typed);
     // The fills are written into the boxes; the others are left as typed.
     if (filled.entryDate != typed.entryDate)
-        m_text1->setText(filled.entryDate);
+        m_entryDate->setText(filled.entryDate);
     if (filled.drawDate != typed.drawDate)
-        m_text2->setText(filled.drawDate);
+        m_drawDate->setText(filled.drawDate);
     if (filled.content != typed.content)
-        m_text3->setPlainText(filled.content);
+        m_content->setPlainText(filled.content);
     const QString line = EntryEditor::LineOf(filled);
     Q_EMIT entrySet(line, m_target);
     closeAndDestroy();

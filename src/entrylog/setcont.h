@@ -68,11 +68,11 @@ private:
     QPersistentModelIndex m_target;
     bool m_closing = false;
 
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_text2 = nullptr;
-    QPlainTextEdit *m_text3 = nullptr;
+    QLineEdit *m_entryDate = nullptr;     // Text1, 応募日
+    QLineEdit *m_drawDate = nullptr;      // Text2, 抽選日
+    QPlainTextEdit *m_content = nullptr;  // Text3, 内容
     std::array<QRadioButton *, 3> m_options{};
     QButtonGroup *m_optionGroup = nullptr;
-    QPushButton *m_cancel = nullptr;  // Command1
-    QPushButton *m_set = nullptr;     // Command2
+    QPushButton *m_cancel = nullptr;  // Command1, 中止 (Cancel)
+    QPushButton *m_set = nullptr;     // Command2, 設定 (Set)
 };

@@ -29,12 +29,12 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
 
     // Command1 first, so it is first in the tab order and holds the focus.
     using HelpLayout::command1;
-    m_command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setFont(Fonts::font(Fonts::proportionalGothic(), HelpLayout::Command1FontPoints));
-    m_command1->setGeometry(m_twips.rect(command1));
-    m_command1->setDefault(true);
-    connect(m_command1, &QPushButton::clicked, this, &helps::Command1_Click);
+    m_ok = new QPushButton(QStringLiteral("ＯＫ"), this);
+    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok->setFont(Fonts::font(Fonts::proportionalGothic(), HelpLayout::Command1FontPoints));
+    m_ok->setGeometry(m_twips.rect(command1));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &helps::Command1_Click);
 
     // Children keep their places when the window is resized: no layout.
     using HelpLayout::text1;
@@ -51,8 +51,8 @@ helps::helps(DesktopServices &desktop, QWidget *parent)
     m_text1->setAcceptDrops(false);
     m_text1->installEventFilter(this);
 
-    QWidget::setTabOrder(m_command1, m_text1);
-    m_command1->setFocus();
+    QWidget::setTabOrder(m_ok, m_text1);
+    m_ok->setFocus();
 }
 
 helps::~helps() = default;
@@ -75,7 +75,7 @@ bool helps::eventFilter(QObject *watched, QEvent *event)
 void helps::Text1_GotFocus()
 {
     // The text can be scrolled and read but never keeps the keyboard focus.
-    m_command1->setFocus(Qt::OtherFocusReason);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void helps::Command1_Click()

@@ -29,6 +29,6 @@ private Q_SLOTS:
 private:
     DesktopServices &m_desktop;
     TwipsScale m_twips;
-    QPushButton *m_command1 = nullptr;  // ＯＫ
+    QPushButton *m_ok = nullptr;  // Command1, ＯＫ
     QPlainTextEdit *m_text1 = nullptr;
 };
