@@ -41,19 +41,18 @@ QByteArray detailsBytes()
 }
 const QByteArray LogBytes("26/10/01\t26/10/31\t\x8f\x9f\x81\x40\t\x80\xff\r\n", 23);
 
-// A Windows copy is installed under Program Files; no marker there.
-#ifdef Q_OS_WIN
-#define SKIP_WHERE_NO_MARKER() QSKIP("a Windows copy is known by Program Files, not by a marker")
-#else
-#define SKIP_WHERE_NO_MARKER()
-#endif
-
-// A prefix an install rule filled: bin/ and the marker beside share/.
+// A prefix an install rule filled: bin/ and the marker in share/ (on
+// Windows, where the installer puts the program in a folder of its own, the
+// marker beside the program).
 void makeInstalledPrefix(const QString &prefix)
 {
     QDir().mkpath(prefix + QStringLiteral("/bin"));
+#ifdef Q_OS_WIN
+    QVERIFY(writeBytes(prefix + QStringLiteral("/bin/installed-copy"), "installed\n"));
+#else
     QDir().mkpath(prefix + QStringLiteral("/share/talvex"));
     QVERIFY(writeBytes(prefix + QStringLiteral("/share/talvex/installed-copy"), "installed\n"));
+#endif
 }
 }  // namespace
 
@@ -139,7 +138,6 @@ void TestDataFolder::installedOrUnwritableFolderUsesThePerUserFolder()
 
 void TestDataFolder::installedCopyIsKnownByItsMarker()
 {
-    SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     const QString bin = prefix.path() + QStringLiteral("/bin");
     QDir().mkpath(bin);
@@ -172,8 +170,6 @@ void TestDataFolder::filesBesideTheProgramAreCarriedOver()
     QFETCH(QStringList, beside);
     QFETCH(QString, reason);
     const bool installed = copy == u"installed";
-    if (installed)
-        SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     const QString bin = prefix.path() + QStringLiteral("/bin");
     QDir().mkpath(bin);
@@ -234,7 +230,6 @@ void TestDataFolder::buildTreeCopyKeepsItsDataPerUser()
 
 void TestDataFolder::perUserFilesOfItsOwnAreKept()
 {
-    SKIP_WHERE_NO_MARKER();
     QTemporaryDir prefix;
     makeInstalledPrefix(prefix.path());
     const QString bin = prefix.path() + QStringLiteral("/bin");
