@@ -55,25 +55,29 @@ private:
     std::shared_ptr<const WindowTarget> m_target;
 };
 
-// Message box styles: buttons plus icon, as the message box API numbers them.
+// Message box styles: buttons plus icon, as the message box API numbers them;
+// ShowMessage takes one of the buttons plus (|) one of the icons.
 namespace MessageStyle {
-constexpr int Ok = 0;
-constexpr int OkCancel = 1;
-// A save at exit failed: 再試行 (the default), 保存せずに終了, 戻る.
-constexpr int RetryQuitStay = 2;
-constexpr int Critical = 16;
-constexpr int Question = 32;
-constexpr int Exclamation = 48;
-constexpr int Information = 64;
+enum Style : int {
+    Ok = 0,
+    OkCancel = 1,
+    RetryQuitStay = 2,  // a save at exit failed: 再試行 (the default), 保存せずに終了, 戻る
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
 }  // namespace MessageStyle
 
 // Buttons ShowMessage reports.
 namespace MessageButton {
-constexpr int Ok = 1;
-constexpr int Cancel = 2;
-constexpr int QuitUnsaved = 3;  // 保存せずに終了
-constexpr int Retry = 4;        // 再試行
-constexpr int Stay = 5;         // 戻る: the program runs on
+enum Button : int {
+    Ok = 1,
+    Cancel = 2,
+    QuitUnsaved = 3,  // 保存せずに終了
+    Retry = 4,        // 再試行
+    Stay = 5,         // 戻る: the program runs on
+};
 }  // namespace MessageButton
 
 // The seam between the program's logic and the window system. Everything is

@@ -125,9 +125,9 @@ void TestExitSave::choiceAfterAFailedSave_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("ends");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("再試行, once the disk has room again") << MessageButton::Retry << true << true;
-    QTest::newRow("保存せずに終了") << MessageButton::QuitUnsaved << true << false;
-    QTest::newRow("戻る") << MessageButton::Stay << false << false;
+    QTest::newRow("再試行, once the disk has room again") << int(MessageButton::Retry) << true << true;
+    QTest::newRow("保存せずに終了") << int(MessageButton::QuitUnsaved) << true << false;
+    QTest::newRow("戻る") << int(MessageButton::Stay) << false << false;
 }
 
 void TestExitSave::choiceAfterAFailedSave()
