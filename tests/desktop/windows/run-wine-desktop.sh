@@ -16,6 +16,7 @@ export PYTHONDONTWRITEBYTECODE=1
 wine_find
 [[ -n "$wine64" ]] || { echo "wine64 is not installed (Debian: wine64)"; exit 1; }
 bash "$here/build-fixtures.sh" "$work"
+export TALVEX_LAYOUT="$work/layout.json"
 
 unset DISPLAY WAYLAND_DISPLAY
 wine_japanese "$work"
