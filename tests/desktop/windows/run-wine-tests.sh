@@ -19,19 +19,8 @@ skip() {
     exit "$skipCode"
 }
 
-sources=(
-    "$src/src/desktop/windows/user32layer.cpp"
-    "$src/src/core/windows/cp932win.cpp"
-    "$src/src/desktop/windows/uiaclient.cpp"
-    "$src/src/desktop/windows/pasteinput.cpp"
-    "$src/src/desktop/windows/windowsdroproute.cpp"
-    "$src/src/desktop/windows/windowsdroptarget.cpp"
-    "$src/tests/desktop/windows/windows_tests.cpp"
-    "$src/tests/desktop/windows/cp932_tests.cpp"
-    "$src/tests/desktop/windows/user32_tests.cpp"
-    "$src/tests/desktop/windows/version_tests.cpp"
-    "$src/tests/desktop/windows/drop_tests.cpp"
-)
+mapfile -t listed < <(grep -v -e '^#' -e '^$' "$src/tests/desktop/windows/layer-sources.txt")
+sources=("${listed[@]/#/$src/}")
 libraries=(-luser32 -lversion -lole32 -loleaut32 -luuid -limm32 -lgdi32)
 
 # build TRIPLE BITS: the test program, with talvex.exe's version resource,
