@@ -190,12 +190,13 @@ FileError FileReplacement::open()
     if (hasReadOnlyAttribute(d->target))
         return {FileError::ReadOnlyFile, d->target, int(ERROR_ACCESS_DENIED)};
     const QString folder = QFileInfo(d->target).absolutePath();
-    // In the same folder (a rename never crosses volumes), and named after
-    // the file as QSaveFile names it, so it is plain what a leftover one
-    // belongs to and the sweep at start knows it (desktop/leftovers.h).
+    // In the same folder (a rename never crosses volumes), named after the
+    // file with a leading dot, as on POSIX systems, so it is plain what a
+    // leftover one belongs to and the sweep at start knows it from a copy the
+    // user made, such as talvex.db.backup (desktop/leftovers.h).
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = d->target + QLatin1Char('.');
+        QString name = folder + QStringLiteral("/.") + QFileInfo(d->target).fileName() + QLatin1Char('.');
         for (int i = 0; i < 6; ++i)
             name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
         d->handle = createNew(name);
