@@ -153,6 +153,7 @@ void TALVEX::buildMenus()
     m_people = m1->addMenu(QStringLiteral("人物(&P)"));
     m_people->setObjectName(QStringLiteral("people"));
     m_people->menuAction()->setObjectName(QStringLiteral("people"));
+    m_people->setAccessibleName(QStringLiteral("人物"));
     m_personGroup = new QActionGroup(this);
     m1->addSeparator()->setObjectName(QStringLiteral("m2"));
     addItem(m1, "allQuit", QStringLiteral("終了(&Q)"), &TALVEX::allQuit_Click);

@@ -150,8 +150,11 @@ void TalvexProgram::saveDetails()
 void TalvexProgram::restoreDetails()
 {
     // The details as they stand go into the file, and so into the backup
-    // the restore makes first.
-    saveDetails();
+    // the restore makes first: where they cannot be saved (and told so), a
+    // restore would throw them away. A file too large to read is what a
+    // restore is for.
+    if (!TransferDetails(DetailsFile::Save, m_details, *m_palette, m_desktop) && !m_details.fileRefused)
+        return;
     if (!DetailsBackup::chooseAndRestore(m_desktop, DetailsFile::path(m_desktop), m_palette.get()))
         return;
     m_details.fileUnread = false;

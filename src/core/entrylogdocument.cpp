@@ -237,8 +237,6 @@ SaveResult EntryLogDocument::writeAndWait(const QStringList &lines)
 // lost, and the user is told where it went.
 void EntryLogDocument::tookWrite(const SaveResult &saved)
 {
-    if (!saved)
-        m_lastError = saved.error;
     if (saved.keptAs.isEmpty())
         return;
     m_fileUnread = false;

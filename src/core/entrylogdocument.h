@@ -66,8 +66,6 @@ public:
     EntryLogModel &model() { return m_model; }
     const EntryLogModel &model() const { return m_model; }
     const EntryLog &log() const { return m_model.log(); }
-    // The error of the last save that failed.
-    const QString &lastError() const { return m_lastError; }
 
     // Reads the file: a small one at once, with its outcome returned; a large
     // one on the file queue (state Loading), its outcome told by loaded().
@@ -135,7 +133,6 @@ private:
     bool m_fileUnread = false;  // the file exists but was not read whole
     quint64 m_generation = 0;   // counts the changes of the list
     quint64 m_writing = 0;      // the generation a write under way writes
-    QString m_lastError;
     LogFileQueue::BeforeWrite m_beforeWrite;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;
