@@ -37,6 +37,12 @@ FileError CopyFileWhole(const QString &source, const QString &target)
     QFile in;
     if (const FileError error = OpenRegularFile(in, source))
         return error;
+    return CopyFileWhole(in, target);
+}
+
+FileError CopyFileWhole(QFile &in, const QString &target)
+{
+    const QString source = in.fileName();
     FileReplacement out(target);
     if (const FileError error = out.open())
         return error;

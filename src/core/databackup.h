@@ -3,6 +3,7 @@
 #include "core/fileerror.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,3 +74,5 @@ private:
 // Copies source's bytes into target through a checked, synced replacement:
 // target ends as source's bytes or as it was.
 FileError CopyFileWhole(const QString &source, const QString &target);
+// The same from a regular file already open for reading.
+FileError CopyFileWhole(QFile &in, const QString &target);

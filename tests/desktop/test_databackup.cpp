@@ -2,6 +2,8 @@
 #include "support/injectedfailure.h"
 #include "core/databackup.h"
 #include "core/backupbeforechange.h"
+#include "core/restorebackup.h"
+#include "support/recordingdesktopservices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void copiesAreTheOwnersOnly();
     void failedCopyLeavesTheFilesAndNoHalfCopy_data();
     void failedCopyLeavesTheFilesAndNoHalfCopy();
+    void restoringTheOldestDaysCopyKeepsItsBytes();
 
 private:
     QString file(const QString &name) const { return m_dir->filePath(name); }
@@ -198,6 +201,25 @@ void TestDataBackup::failedCopyLeavesTheFilesAndNoHalfCopy()
     QCOMPARE(backupNames(), QStringList());
     // Nothing was kept, so the next change that day tries again.
     QCOMPARE(backup().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::Made);
+}
+
+// With one day kept, the backup a restore makes first would remove the
+// copy chosen from an earlier day: the restore still brings its bytes back.
+void TestDataBackup::restoringTheOldestDaysCopyKeepsItsBytes()
+{
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.ini")), "[backup]\r\ndays=1\r\n"));
+    RecordingDesktopServices desktop;
+    desktop.today = QDate(2026, 12, 19);
+    QVERIFY(BackUpBeforeChange(desktop, m_dir->path(), DataBackup::When::Always));
+    const QString chosen = DataBackup::copiesIn(m_dir->path()).first().logPath;
+    const QByteArray changed("98/01/01\t--/--/--\t\x81\x7c\x81\x7c\tx\r\n");
+    QVERIFY(writeBytes(file(QStringLiteral("talvex.db")), changed));
+    desktop.today = QDate(2026, 12, 20);
+    QVERIFY(RestoreBackup(desktop, chosen, file(QStringLiteral("talvex.db"))));
+    QCOMPARE(desktop.count("ShowMessage"), 0);
+    QCOMPARE(readBytes(file(QStringLiteral("talvex.db"))), m_log);
+    // What it replaced is kept, as the newest copy.
+    QCOMPARE(readBytes(DataBackup::copiesIn(m_dir->path()).first().logPath), changed);
 }
 
 QTEST_GUILESS_MAIN(TestDataBackup)
