@@ -24,7 +24,9 @@ FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &p
 // Writes a new version of a file beside it and puts it in its place, each
 // step checked: every write, the flush, the sync to disk, the rename, and the
 // sync of the folder afterwards (so a power cut leaves the old file or the
-// new one, never neither). Until commit() succeeds the old file is whole; a
+// new one, never neither). Once the rename is done the save is, whatever the
+// folder's sync: a failure of that is said on standard error, never reported
+// as a save that did not happen. Until commit() succeeds the old file is whole; a
 // replacement that is not committed leaves no temporary file behind. The new
 // file can be read and written by its owner only.
 //

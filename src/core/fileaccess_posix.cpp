@@ -1,6 +1,7 @@
 #include "core/fileaccess.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +69,26 @@ FileError syncFolder(const QString &folder)
     const FileError error = synced ? FileError{} : lastError(folder);
     ::close(fd);
     return error;
+}
+
+// A step after which the folder is synced.
+enum class Step { Saved, Kept, Made };
+
+// The sync after a step that has happened already, on path: a failure
+// cannot undo the step, so the step is no failure; only whether a power cut
+// now would keep it is in doubt, and standard error says so.
+void syncFolderAfter(const QString &folder, const QString &path, Step step)
+{
+    const FileError error = syncFolder(folder);
+    if (!error)
+        return;
+    const QString done = step == Step::Saved ? QStringLiteral("保存しました")
+        : step == Step::Kept                 ? QStringLiteral("残しました")
+                                             : QStringLiteral("作りました");
+    const QString text = QStringLiteral("「%1」は%2が、フォルダーをディスクに同期できませんでした。"
+                                        "すぐに電源が切れると、前の状態に戻ることがあります。%3")
+                             .arg(QDir::toNativeSeparators(path), done, error.message());
+    qWarning("talvex: %s", qUtf8Printable(text));
 }
 
 FileError writeAll(int fd, QByteArrayView bytes, const QString &path)
@@ -186,7 +207,8 @@ FileError FileReplacement::commit()
     if (::rename(native(d->temporary).constData(), native(d->target).constData()) != 0)
         return lastError(d->target);
     d->temporary.clear();
-    return syncFolder(folderOf(d->target));
+    syncFolderAfter(folderOf(d->target), d->target, Step::Saved);
+    return {};
 }
 
 namespace {
@@ -253,7 +275,8 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
         // being replaced goes with the save).
         ::chmod(native(candidate).constData(), S_IRUSR | S_IWUSR);
         *keptAs = candidate;
-        return syncFolder(folderOf(candidate));
+        syncFolderAfter(folderOf(candidate), candidate, Step::Kept);
+        return {};
     }
 }
 
@@ -263,8 +286,10 @@ FileError MakeOwnFolder(const QString &folder)
     if (parent != folder && !QFileInfo(parent).isDir())
         if (const FileError error = MakeOwnFolder(parent))
             return error;
-    if (::mkdir(native(folder).constData(), S_IRWXU) == 0)
-        return syncFolder(parent);
+    if (::mkdir(native(folder).constData(), S_IRWXU) == 0) {
+        syncFolderAfter(parent, folder, Step::Made);
+        return {};
+    }
     if (errno == EEXIST && QFileInfo(folder).isDir())
         return {};
     return lastError(folder);

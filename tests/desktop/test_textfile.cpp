@@ -1,6 +1,7 @@
 #include "support/filebytes.h"
 #include "support/injectedfailure.h"
 #include "support/readonlyfolder.h"
+#include "core/fileaccess.h"
 #include "core/textfile.h"
 
 #include <QDateTime>
@@ -24,7 +25,8 @@ private Q_SLOTS:
 
     void failureAtAnyStepKeepsTheOldFile_data();
     void failureAtAnyStepKeepsTheOldFile();
-    void failedFolderSyncIsReported();
+    void failedFolderSyncAfterAStepIsNoFailure_data();
+    void failedFolderSyncAfterAStepIsNoFailure();
     void saveLeavesTheFileOwnerOnly_data();
     void saveLeavesTheFileOwnerOnly();
     void onlyRegularFilesAreReadOrWritten_data();
@@ -128,19 +130,57 @@ void TestTextFile::failureAtAnyStepKeepsTheOldFile()
     QCOMPARE(ReadTextFile(path()).lines, text);
 }
 
-void TestTextFile::failedFolderSyncIsReported()
+void TestTextFile::failedFolderSyncAfterAStepIsNoFailure_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("a save's rename") << QStringLiteral("save");
+    QTest::newRow("an unreadable file kept") << QStringLiteral("set aside");
+    QTest::newRow("a folder made") << QStringLiteral("folder");
+}
+
+// The folder's sync comes after the step it makes lasting: the step has
+// happened, so it is told as done, with the doubt on standard error.
+void TestTextFile::failedFolderSyncAfterAStepIsNoFailure()
 {
     if (!InjectedFailure::available())
         QSKIP("the failure shim is not preloaded");
-    SaveResult saved;
-    {
-        // The file's own sync goes through; the folder's after the rename fails.
-        InjectedFailure failure(QStringLiteral("fsync"), EIO, m_dir->path(), 1);
-        saved = SaveTextFile(path(), {QStringLiteral("new")});
+    QFETCH(QString, step);
+    QVERIFY(writeBytes(path(), "old\r\n"));
+    const QString folder = m_dir->filePath(QStringLiteral("made"));
+    const QString named = step == u"folder" ? folder : path();
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^talvex: 「%1[^」]*」は.*同期できませんでした.*入出力エラー")
+                               .arg(QRegularExpression::escape(QDir::toNativeSeparators(named)))));
+    if (step == u"save") {
+        SaveResult saved;
+        {
+            // The file's own sync goes through; the folder's after the rename fails.
+            InjectedFailure failure(QStringLiteral("fsync"), EIO, m_dir->path(), 1);
+            saved = SaveTextFile(path(), {QStringLiteral("new")});
+        }
+        QVERIFY2(saved, qPrintable(saved.error));
+        QCOMPARE(readBytes(path()), QByteArray("new\r\n"));
+        QCOMPARE(entries(), QStringList{QStringLiteral("talvex.dat")});
+    } else if (step == u"set aside") {
+        QString keptAs;
+        FileError error;
+        {
+            InjectedFailure failure(QStringLiteral("fsync"), EIO, m_dir->path());
+            error = SetAsideUnreadable(path(), &keptAs);
+        }
+        QVERIFY2(!error, qPrintable(error.message()));
+        QVERIFY(!keptAs.isEmpty());
+        QCOMPARE(readBytes(keptAs), QByteArray("old\r\n"));
+    } else {
+        FileError error;
+        {
+            InjectedFailure failure(QStringLiteral("fsync"), EIO, m_dir->path());
+            error = MakeOwnFolder(folder);
+        }
+        QVERIFY2(!error, qPrintable(error.message()));
+        QVERIFY(QFileInfo(folder).isDir());
     }
-    QVERIFY(!saved);
-    QCOMPARE(saved.fileError.kind, FileError::IoError);
-    QCOMPARE(entries(), QStringList{QStringLiteral("talvex.dat")});
 }
 
 void TestTextFile::saveLeavesTheFileOwnerOnly_data()
