@@ -23,14 +23,15 @@ install(FILES ${_icons}/talvex.png DESTINATION ${_hicolor}/32x32/apps)
 install(FILES ${_icons}/talvex-48.png DESTINATION ${_hicolor}/48x48/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex-256.png DESTINATION ${_hicolor}/256x256/apps RENAME talvex.png)
 install(FILES ${_icons}/talvex.svg DESTINATION ${_hicolor}/scalable/apps)
-# The manual page, in English and in Japanese, compressed as Debian keeps them.
+# The manual page, in English and in Japanese, with the project's version,
+# compressed as Debian keeps them.
 foreach(_page talvex.1 ja/talvex.1)
-    set(_gz ${PROJECT_BINARY_DIR}/man/${_page}.gz)
-    get_filename_component(_gz_dir ${_gz} DIRECTORY)
+    set(_man ${PROJECT_BINARY_DIR}/man/${_page})
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${_page}.in ${_man} @ONLY)
+    set(_gz ${_man}.gz)
     add_custom_command(OUTPUT ${_gz}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${_gz_dir}
-                       COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${_page} > ${_gz}
-                       DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${_page} VERBATIM)
+                       COMMAND gzip -9nc ${_man} > ${_gz}
+                       DEPENDS ${_man} VERBATIM)
     list(APPEND _man_pages ${_gz})
 endforeach()
 add_custom_target(talvex_man ALL DEPENDS ${_man_pages})

@@ -51,14 +51,18 @@ for pair in ProductName:Talvex ProductVersion:1.00 FileVersion:1.00 InternalName
     grep -q "<value key=\"${pair%%:*}\">${pair#*:}</value>" "$metainfo" || fail "version information $pair"
 done
 [[ -f "$root/share/talvex/installed-copy" ]] || fail "no installed-copy marker"
-# The manual page in English and Japanese: each renders without a warning
-# and names the options.
+# The manual page in English and Japanese: each renders without a warning,
+# names the options and the version the program itself gives.
+version="$("$root/bin/talvex" --version)"
+[[ "$version" == "Talvex "* ]] || fail "talvex --version says '$version'"
 for page in man/man1/talvex.1.gz:NAME man/ja/man1/talvex.1.gz:名前; do
     file="$root/share/${page%%:*}"
     [[ -f "$file" ]] || fail "no manual page ${page%%:*}"
     rendered="$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$dest/man-warnings")" || fail "man ${page%%:*}"
     [[ ! -s "$dest/man-warnings" ]] || fail "${page%%:*}: $(cat "$dest/man-warnings")"
     grep -q "^${page#*:}" <<<"$rendered" || fail "${page%%:*} has no ${page#*:} section"
+    grep -qF "$version" <<<"$rendered" || fail "${page%%:*} does not give the version $version"
+    ! grep -q "@" <<<"$rendered" || fail "${page%%:*} keeps a placeholder"
     for option in --data-dir --help --version; do
         grep -q -- "$option" <<<"$rendered" || fail "${page%%:*} does not name $option"
     done
