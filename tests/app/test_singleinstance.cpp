@@ -68,11 +68,13 @@ QString lockPath(const QString &folder)
     return folder + QStringLiteral("/.talvex.lock");
 }
 
-// A line a helper writes on its standard output.
+// A line a helper writes on its standard output, or "(no line)" if it
+// ended or went silent without one.
 QByteArray lineFrom(QProcess &process)
 {
-    QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 30000);
-    return process.readLine().trimmed();
+    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 30000))
+        return QByteArrayLiteral("(no line)");
+    return process.canReadLine() ? process.readLine().trimmed() : QByteArrayLiteral("(no line)");
 }
 
 bool runsAsRoot()

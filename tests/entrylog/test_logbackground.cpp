@@ -57,13 +57,16 @@ private:
         return lines;
     }
 
-    // The log window opened on written, once the read is in.
-    lList &openRead(const QStringList &written)
+    // The log window opened on written; the read may still run.
+    lList &openOn(const QStringList &written)
     {
         f->writeLog(written);
-        lList &log = f->open();
-        QTest::qWaitFor([&] { return log.ListCount() == written.size(); });
-        return log;
+        return f->open();
+    }
+    // Whether the read of count lines came in, however loaded the machine.
+    static bool readIn(lList &log, qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return log.ListCount() == count; }, 30000);
     }
 
     qint64 m_bytes = 0;
@@ -91,8 +94,7 @@ void TestLogBackground::readRunsWhileTheWindowIsLive()
     const QStringList written = entries(2000);
     QStringList shuffled = written;
     std::reverse(shuffled.begin(), shuffled.end());
-    f->writeLog(shuffled);
-    lList &log = f->open();
+    lList &log = openOn(shuffled);
     // Back from opening before the file is in (its end is told through the
     // event loop): the list waits, a bar shows.
     QVERIFY(working(log)->isVisible());
@@ -122,8 +124,7 @@ void TestLogBackground::closingWhileReadingLeavesTheFileAlone()
 void TestLogBackground::anEntryStoredWhileReadingJoinsTheEntriesRead()
 {
     const QStringList written = entries(3000);
-    f->writeLog(written);
-    lList &log = f->open();
+    lList &log = openOn(written);
     const QString added = entry("99/12/31", 1, "added");
     log.StoreEntry(added, {});
     QCOMPARE(log.ListCount(), written.size() + 1);
@@ -135,8 +136,8 @@ void TestLogBackground::anEntryStoredWhileReadingJoinsTheEntriesRead()
 void TestLogBackground::changesDuringASaveAreAllSaved()
 {
     const QStringList written = entries(500);
-    lList &log = openRead(written);
-    QCOMPARE(log.ListCount(), written.size());
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
     QStringList added;
     for (int i = 0; i < 5; ++i) {  // each starts or queues a save at once
         added << entry("98/06/15", 2, qPrintable(QStringLiteral("new %1").arg(i)));
@@ -150,8 +151,7 @@ void TestLogBackground::changesDuringASaveAreAllSaved()
 void TestLogBackground::anImportWaitsForTheReadAndTheSaves()
 {
     const QStringList written = entries(3000);
-    f->writeLog(written);
-    lList &log = f->open();
+    lList &log = openOn(written);
     const QStringList imported{entry("99/11/01", 0, "imported a"), entry("99/11/02", 1, "imported b")};
     QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Done);  // while the read may run
     const QString stored = entry("99/11/03", 2, "stored");
@@ -165,8 +165,8 @@ void TestLogBackground::anImportWaitsForTheReadAndTheSaves()
 void TestLogBackground::closingDuringASaveWaitsForIt()
 {
     const QStringList written = entries(3000);
-    lList &log = openRead(written);
-    QCOMPARE(log.ListCount(), written.size());
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
     const QString first = entry("98/01/01", 0, "first");
     const QString second = entry("98/01/02", 1, "second");
     log.StoreEntry(first, {});
@@ -179,8 +179,8 @@ void TestLogBackground::closingDuringASaveWaitsForIt()
 void TestLogBackground::endingTheProgramDuringASaveWaitsForIt()
 {
     const QStringList written = entries(3000);
-    lList &log = openRead(written);
-    QCOMPARE(log.ListCount(), written.size());
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
     const QString added = entry("98/03/03", 2, "last");
     log.StoreEntry(added, {});
     f->windows->SaveBeforeExit();
@@ -192,8 +192,8 @@ void TestLogBackground::aFailedSaveIsToldAndTheCloseTriesAgain()
     if (!InjectedFailure::available())
         QSKIP("the failure shim is not preloaded");
     const QStringList written = entries(500);
-    lList &log = openRead(written);
-    QCOMPARE(log.ListCount(), written.size());
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
     const QByteArray before = f->fileBytes();
     const QString added = entry("98/04/04", 2, "kept");
     {
@@ -224,8 +224,8 @@ void TestLogBackground::aSaveFailingUnderTheCloseIsToldOnce()
         QSKIP("the failure shim is not preloaded");
     QFETCH(bool, whileAsking);
     const QStringList written = entries(500);
-    lList &log = openRead(written);
-    QCOMPARE(log.ListCount(), written.size());
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
     const QByteArray before = f->fileBytes();
     bool asked = false;
     const auto askForTheData = [&] {
