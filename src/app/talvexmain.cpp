@@ -43,6 +43,10 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     // probed again at every load and save, and cannot change under them.
     const QString dataFolder = DataFolder(desktop);
     ChooseDataFolder(dataFolder);
+    // A logout, a shutdown or kill end the program as its own close does.
+    // Caught before the folder is claimed: a signal that comes as soon as the
+    // claim shows waits in its socket until the event loop reads it.
+    QuitSignals quitSignals;
     // A second launch over the same data folder brings the running palette
     // to the front instead of opening one over it.
     SingleInstance instance(dataFolder);
@@ -58,8 +62,6 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     // that close only through their buttons would refuse.
     QObject::connect(
         &program, &TalvexProgram::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    // A logout, a shutdown or kill end the program as its own close does.
-    QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &program, &TalvexProgram::quit);
     // The session manager asks for the data first, and may end the program
     // without a signal afterwards.

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void secondLaunchEndsAndTheFirstRuns();
     void bindMountedFolderMeetsTheSameLock();
     void killedCopyLeavesNoBlocker();
+    void signalAsSoonAsTheClaimShowsEndsTheCopyCleanly();
     void leftoversGoOnlyWithTheLock();
     void anotherUsersThingsNeverStopAStart_data();
     void anotherUsersThingsNeverStopAStart();
@@ -332,6 +333,27 @@ void TestSingleInstance::killedCopyLeavesNoBlocker()
     SingleInstance later(folder.path());
     QVERIFY(!later.claim());
     end(*next);
+}
+
+void TestSingleInstance::signalAsSoonAsTheClaimShowsEndsTheCopyCleanly()
+{
+    // Many leftovers to sweep hold the start between the claim and the
+    // palette: a kill that comes then still ends the copy as its close does.
+    QTemporaryDir folder;
+    const QString digits = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_qs;
+    constexpr int Leftovers = 3000;
+    for (int i = 0; i < Leftovers; ++i) {
+        QString name = u".talvex.db."_qs;
+        for (int n = i, place = 0; place < 6; ++place, n /= int(digits.size()))
+            name += digits.at(n % digits.size());
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto first = launch(folder.path());
+    QVERIFY(first->waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return held(folder.path()) || first->state() == QProcess::NotRunning; }, 30000));
+    end(*first);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u".talvex.db."_qs).isEmpty());
 }
 
 void TestSingleInstance::leftoversGoOnlyWithTheLock()
