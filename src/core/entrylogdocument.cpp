@@ -3,11 +3,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 class EntryLogDocument::Transfer {
 public:
     explicit Transfer(EntryLogDocument &document) : m_document(document) { m_document.m_inTransfer = true; }
-    ~Transfer() { m_document.m_inTransfer = false; }
+    // A change made from what the transfer told is saved now that it ends.
+    ~Transfer()
+    {
+        m_document.m_inTransfer = false;
+        if (std::exchange(m_document.m_changedMeanwhile, false) && m_document.m_state == State::Unsaved)
+            m_document.saveChange();
+    }
     Transfer(const Transfer &) = delete;
     Transfer &operator=(const Transfer &) = delete;
 
@@ -158,8 +165,13 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
 // meanwhile is written after it.
 void EntryLogDocument::saveChange()
 {
-    // A save under way sees the newer list at its end and writes again.
-    if (m_inTransfer || m_state == State::Saving)
+    // A transfer being taken in saves it as it ends; a save under way sees
+    // the newer list at its end and writes again.
+    if (m_inTransfer) {
+        m_changedMeanwhile = true;
+        return;
+    }
+    if (m_state == State::Saving)
         return;
     if (m_model.log().size() >= LogFileQueue::BackgroundLines) {
         startWrite();

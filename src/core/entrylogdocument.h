@@ -130,9 +130,10 @@ private:
     EntryLogModel m_model;
     State m_state = State::Empty;
     bool m_inTransfer = false;
-    bool m_fileUnread = false;  // the file exists but was not read whole
-    quint64 m_generation = 0;   // counts the changes of the list
-    quint64 m_writing = 0;      // the generation a write under way writes
+    bool m_changedMeanwhile = false;  // a change made while m_inTransfer, to be saved at its end
+    bool m_fileUnread = false;        // the file exists but was not read whole
+    quint64 m_generation = 0;         // counts the changes of the list
+    quint64 m_writing = 0;            // the generation a write under way writes
     LogFileQueue::BeforeWrite m_beforeWrite;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;

@@ -1,10 +1,15 @@
 #include "core/entrylogdocument.h"
+#include "core/logfilequeue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+
+#include <tuple>
+#include <utility>
 
 // The entry log's document without any window: its changes, their
 // inverses, its saves and what it tells.
@@ -19,6 +24,8 @@ private Q_SLOTS:
     void aFailedSaveKeepsTheChangeAndIsToldOnce();
     void eachWriteIsAnnouncedWhileTheOldFileIsWhole();
     void aSaveAskedWhileOneIsToldIsRefused();
+    void aChangeMadeWhereTheDocumentTellsIsSavedAtOnce_data();
+    void aChangeMadeWhereTheDocumentTellsIsSavedAtOnce();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("talvex.db")); }
@@ -171,6 +178,81 @@ void TestEntryLogDocument::aSaveAskedWhileOneIsToldIsRefused()
     QCOMPARE(document.state(), EntryLogDocument::State::Saved);
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("talvex.db.unreadable-*")}).size(), 1);
     QCOMPARE(document.saveNow().status, LogTransfer::Done);
+}
+
+void TestEntryLogDocument::aChangeMadeWhereTheDocumentTellsIsSavedAtOnce_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("a read on the file queue is in") << QStringLiteral("loaded");
+    QTest::newRow("the list changed") << QStringLiteral("changed");
+    QTest::newRow("an import changed it") << QStringLiteral("imported");
+    QTest::newRow("a save failed") << QStringLiteral("saveFailed");
+    QTest::newRow("an unread file was set aside") << QStringLiteral("setAside");
+}
+
+// A window answers what the document tells with a change of its own (an
+// entry typed while a message was up): that change is saved when made, not
+// at the next one.
+void TestEntryLogDocument::aChangeMadeWhereTheDocumentTellsIsSavedAtOnce()
+{
+    QFETCH(QString, signal);
+    const QString old = line("97/01/01", "old"), first = line("97/02/02", "first"), answer = line("97/03/03", "answer");
+    const QString folder = m_dir->filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("talvex.db"));
+    {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(signal == u"setAside" ? QByteArray("97/01/01\tbad \x81\r\n") : stored({old}));
+    }
+    // A read told through the event loop, a save failing on the file queue:
+    // this small log takes the road of a large one.
+    const auto thresholds = std::make_pair(LogFileQueue::BackgroundFileBytes, LogFileQueue::BackgroundLines);
+    const auto restore
+        = qScopeGuard([&] { std::tie(LogFileQueue::BackgroundFileBytes, LogFileQueue::BackgroundLines) = thresholds; });
+    if (signal == u"loaded")
+        LogFileQueue::BackgroundFileBytes = 1;
+    if (signal == u"saveFailed")
+        LogFileQueue::BackgroundLines = 0;
+
+    EntryLogDocument document(file);
+    bool answered = false;
+    const auto answerOnce = [&] {
+        if (!std::exchange(answered, true))
+            document.apply({{}, {answer}});
+    };
+    if (signal == u"loaded")
+        connect(&document, &EntryLogDocument::loaded, this, answerOnce);
+    else if (signal == u"saveFailed")
+        connect(&document, &EntryLogDocument::saveFailed, this, [&] {
+            QDir().mkpath(folder);  // the next save can be made
+            answerOnce();
+        });
+    else if (signal == u"setAside")
+        connect(&document, &EntryLogDocument::setAside, this, answerOnce);
+    else
+        connect(&document, &EntryLogDocument::changed, this, answerOnce);
+
+    QSignalSpy loaded(&document, &EntryLogDocument::loaded);
+    document.load();
+    if (signal == u"loaded") {
+        QVERIFY(loaded.wait());
+    } else if (signal == u"imported") {
+        QCOMPARE(document.import({first}).status, LogTransfer::Done);
+    } else {
+        if (signal == u"saveFailed")
+            QVERIFY(QDir(folder).removeRecursively());  // the first save fails
+        document.apply({{}, {first}});
+    }
+    QTRY_VERIFY(answered);
+    QVERIFY(document.log().lines().contains(answer));
+    QTRY_COMPARE(document.state(), EntryLogDocument::State::Saved);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    // The unread file's own line is not Latin-1: its bytes are not compared.
+    const QStringList lines = document.log().lines();
+    const qsizetype own = signal == u"setAside" ? 1 : 0;
+    QCOMPARE(saved.readAll().sliced(own ? saved.size() - stored(lines.mid(own)).size() : 0), stored(lines.mid(own)));
 }
 
 QTEST_GUILESS_MAIN(TestEntryLogDocument)
