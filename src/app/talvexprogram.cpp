@@ -12,6 +12,7 @@
 #include "app/singleinstance.h"
 #include "app/talvex.h"
 #include "core/datafolder.h"
+#include "core/settingsfile.h"
 #include "core/desktopservices.h"
 #include "desktop/leftovers.h"
 #include "details/detailsfields.h"
@@ -41,6 +42,16 @@ void TalvexProgram::start()
     connect(m_palette.get(), &TALVEX::restoreDetailsRequested, this, &TalvexProgram::restoreDetails);
     m_people = std::make_unique<People>(DataFolder(m_desktop));
     m_person = m_people->first();
+    // The person shown when the program last ran comes back, unless another
+    // copy has their folder now.
+    const People::Person last = m_people->lastShown();
+    if (!last.first) {
+        if (std::unique_ptr<SingleInstance> claim = claimFolderOf(last)) {
+            m_personClaim = std::move(claim);
+            m_person = last;
+            ChooseDataFolder(last.folder);
+        }
+    }
     connect(m_palette.get(), &TALVEX::personChosen, this, &TalvexProgram::switchToPerson);
     connect(m_palette.get(), &TALVEX::addPersonRequested, this, &TalvexProgram::askAddPerson);
     connect(m_palette.get(), &TALVEX::renamePersonRequested, this, &TalvexProgram::askRenamePerson);
@@ -231,33 +242,39 @@ bool TalvexProgram::switchTo(const People::Person &person)
     const bool logWasOpen = m_entryLog->logWindow();
     if (!m_entryLog->CloseLog())
         return false;
-    // One palette per data folder: the person's folder is claimed as the
-    // program's own is at start.
     std::unique_ptr<SingleInstance> claim;
-    if (!person.first) {
-        claim = std::make_unique<SingleInstance>(person.folder);
-        if (!claim->claim()) {
-            m_desktop.ShowMessage(
-                QStringLiteral("「%1」の個人情報は、別に起動した Talvex が開いています。そちらを前に出しました。")
-                    .arg(person.name),
-                MessageStyle::Exclamation);
-            if (logWasOpen)
-                m_entryLog->ShowLog();
-            return false;
-        }
-        if (claim->holdsFolder())
-            SweepLeftoverTemporaries(person.folder);
-        connect(claim.get(), &SingleInstance::raiseRequested, this, &TalvexProgram::raisePalette);
+    if (!person.first && !(claim = claimFolderOf(person))) {
+        m_desktop.ShowMessage(
+            QStringLiteral("「%1」の個人情報は、別に起動した Talvex が開いています。そちらを前に出しました。")
+                .arg(person.name),
+            MessageStyle::Exclamation);
+        if (logWasOpen)
+            m_entryLog->ShowLog();
+        return false;
     }
     m_personClaim = std::move(claim);
     m_person = person;
     ChooseDataFolder(person.folder);
+    if (!m_people->rememberShown(person))
+        m_desktop.ShowMessage(SettingsFile(m_people->baseFolder()).writeFailedMessage(),
+                              MessageStyle::Ok | MessageStyle::Exclamation);
     m_palette->loadSettings();
     loadPersonDetails();
     showPeople();
     if (logWasOpen)
         m_entryLog->ShowLog();
     return true;
+}
+
+std::unique_ptr<SingleInstance> TalvexProgram::claimFolderOf(const People::Person &person)
+{
+    auto claim = std::make_unique<SingleInstance>(person.folder);
+    if (!claim->claim())
+        return nullptr;
+    if (claim->holdsFolder())
+        SweepLeftoverTemporaries(person.folder);
+    connect(claim.get(), &SingleInstance::raiseRequested, this, &TalvexProgram::raisePalette);
+    return claim;
 }
 
 void TalvexProgram::loadPersonDetails()

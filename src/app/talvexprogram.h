@@ -77,6 +77,10 @@ private:
     QStringList saveEverything();
     void end();
     bool switchTo(const People::Person &person);
+    // One palette per data folder: the folder of a person other than the
+    // first is claimed as the program's own is at start. Null when another
+    // copy holds it, which is asked to come forward.
+    std::unique_ptr<SingleInstance> claimFolderOf(const People::Person &person);
     // The details of the person just switched to, on the palette.
     void loadPersonDetails();
     void showPeople();

@@ -15,6 +15,8 @@ const QString People::DefaultFirstName = QStringLiteral("本人");
 namespace {
 
 const QString FirstNameKey = QStringLiteral("people/first");
+// The name of the person shown last, when not the first.
+const QString ShownKey = QStringLiteral("people/shown");
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -109,6 +111,23 @@ QString People::problemText(NameProblem problem)
     case NameProblem::TooLong: return QStringLiteral("名前は%1文字までです。").arg(LongestName);
     }
     return {};
+}
+
+People::Person People::lastShown() const
+{
+    const QString name = SettingsFile(m_base).value(ShownKey).toString();
+    // Only a folder of the list is taken: the file's text is never a path.
+    if (!name.isEmpty())
+        for (const Person &person : list())
+            if (!person.first && person.name == name)
+                return person;
+    return first();
+}
+
+bool People::rememberShown(const Person &shown) const
+{
+    SettingsFile settings(m_base);
+    return shown.first ? settings.remove(ShownKey) : settings.setValue(ShownKey, shown.name);
 }
 
 FileError People::add(const QString &name, Person *added)

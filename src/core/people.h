@@ -38,6 +38,12 @@ public:
     Person first() const;
     // The person whose folder folder is; the first where none is.
     Person byFolder(const QString &folder) const;
+    // The person shown last, as the first one's talvex.ini remembers; the
+    // first where it names nobody, or somebody no longer there.
+    Person lastShown() const;
+    // Remembers shown as the person shown last; false when talvex.ini could
+    // not be written.
+    bool rememberShown(const Person &shown) const;
 
     NameProblem check(const QString &name, const QString &except = {}) const;
     static QString problemText(NameProblem problem);

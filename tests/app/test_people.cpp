@@ -1,3 +1,4 @@
+#include "app/singleinstance.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "core/datafolder.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void renameKeepsThePersonsFiles();
     void removeKeepsTheFilesInTheBackupFolder();
     void eachPersonKeepsTheirFieldChoiceSwitch();
+    void startsOnThePersonShownLast_data();
+    void startsOnThePersonShownLast();
 
 private:
     QString base(const QString &name) const { return m_dir->filePath(name); }
@@ -263,6 +266,69 @@ void TestPeople::eachPersonKeepsTheirFieldChoiceSwitch()
     flushDeletes();
     QVERIFY(!m_program->palette()->choosesFormByField());
     QVERIFY(!QFile::exists(hanako(QStringLiteral("talvex.ini"))));  // nothing written that did not change
+}
+
+void TestPeople::startsOnThePersonShownLast_data()
+{
+    QTest::addColumn<QString>("between");  // what happens after the first run
+    QTest::addColumn<QString>("shown");    // whom the next run shows
+    QTest::newRow("花子 shown last") << "nothing"
+                                     << "花子";
+    QTest::newRow("back to the first before the end") << "back to the first"
+                                                      << "本人";
+    QTest::newRow("花子 renamed while shown") << "rename"
+                                              << "花江";
+    QTest::newRow("花子's folder gone since") << "folder gone"
+                                              << "本人";
+    QTest::newRow("花子's folder held by another copy") << "held"
+                                                        << "本人";
+    QTest::newRow("talvex.ini naming a path to 花子's folder") << "path"
+                                                               << "本人";
+    QTest::newRow("talvex.ini naming the first") << "the first's name"
+                                                 << "本人";
+}
+
+void TestPeople::startsOnThePersonShownLast()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, shown);
+    QVERIFY(writeBytes(base(QStringLiteral("talvex.dat")), m_taro));
+    m_program->start();
+    QVERIFY(m_program->addPerson(QStringLiteral("花子")));
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    if (between == u"back to the first")
+        QVERIFY(m_program->switchToPerson(0));
+    if (between == u"rename")
+        QVERIFY(m_program->renamePerson(QStringLiteral("花江")));
+    m_program->quit();
+    m_program.reset();
+    flushDeletes();
+
+    std::unique_ptr<SingleInstance> otherCopy;
+    SettingsFile settings(m_dir->path());
+    if (between == u"folder gone")
+        QVERIFY(QDir(base(QStringLiteral("people/花子"))).removeRecursively());
+    if (between == u"held") {
+        otherCopy = std::make_unique<SingleInstance>(base(QStringLiteral("people/花子")));
+        QVERIFY(otherCopy->claim());
+    }
+    if (between == u"path")
+        QVERIFY(settings.setValue(QStringLiteral("people/shown"),
+                                  QStringLiteral("../%1/people/花子").arg(QDir(m_dir->path()).dirName())));
+    if (between == u"the first's name")
+        QVERIFY(settings.setValue(QStringLiteral("people/shown"), QStringLiteral("本人")));
+
+    // The next run, over the same data folder.
+    ChooseDataFolder(m_dir->path());
+    m_program = std::make_unique<TalvexProgram>(*m_desktop);
+    m_program->start();
+    QCOMPARE(m_program->person().name, shown);
+    QVERIFY2(menuPeople().contains(shown + QStringLiteral(" *")), qPrintable(menuPeople().join(u',')));
+    QCOMPARE(m_program->palette()->rowCaption(PaletteRow::Name),
+             shown == u"本人" ? QStringLiteral("山田　太郎") : QStringLiteral("山田　花子"));
+    QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(m_program->entryLog()->ShowLog().path())),
+             QDir::cleanPath(m_program->person().folder + QStringLiteral("/talvex.db")));
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
 }
 
 QTEST_MAIN(TestPeople)
