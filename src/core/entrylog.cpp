@@ -71,13 +71,6 @@ void EntryLog::insertAt(qsizetype position, const QString &line)
         ++m_overdue;
 }
 
-qsizetype EntryLog::insert(const QString &line)
-{
-    const qsizetype position = insertPosition(line);
-    insertAt(position, line);
-    return position;
-}
-
 void EntryLog::removeAt(qsizetype position)
 {
     m_totals.count(m_lines.at(position), -1);
@@ -86,31 +79,46 @@ void EntryLog::removeAt(qsizetype position)
     m_lines.removeAt(position);
 }
 
-void EntryLog::append(const QStringList &lines)
+EntryLog::Rearranged EntryLog::rearrange(const Prepared &before, QStringList removed, QStringList added)
 {
-    m_lines.append(lines);
-    for (const QString &line : lines) {
-        m_totals.count(line);
-        if (m_today.isValid() && IsOverdue(line, m_today))
-            ++m_overdue;
+    std::sort(removed.begin(), removed.end());
+    std::sort(added.begin(), added.end());  // equal lines are identical: no order among them to keep
+    const QStringList &lines = before.lines;
+    Rearranged after;
+    after.log.totals = before.totals;
+    after.log.today = before.today;
+    after.log.overdue = before.overdue;
+    const auto counted = [&](const QString &line, int sign) {
+        after.log.totals.count(line, sign);
+        if (before.today.isValid() && IsOverdue(line, before.today))
+            after.log.overdue += sign;
+    };
+    QStringList &merged = after.log.lines;
+    merged.reserve(lines.size() + added.size());
+    after.from.reserve(std::size_t(lines.size() + added.size()));
+    after.to.assign(std::size_t(lines.size()), -1);
+    qsizetype gone = 0, come = 0;
+    const auto addUpTo = [&](const QString *line) {  // the added lines that go before line (all without one)
+        for (; come < added.size() && (!line || added.at(come) < *line); ++come) {
+            counted(added.at(come), 1);
+            merged << added.at(come);
+            after.from.push_back(-1);
+        }
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        while (gone < removed.size() && removed.at(gone) < line)
+            ++gone;  // not in the log: passed over
+        if (gone < removed.size() && removed.at(gone) == line) {
+            ++gone;
+            counted(line, -1);
+            continue;
+        }
+        addUpTo(&line);
+        after.to[std::size_t(i)] = merged.size();
+        merged << line;
+        after.from.push_back(i);
     }
-}
-
-std::vector<qsizetype> EntryLog::mergeAppended(qsizetype appendedFrom)
-{
-    std::vector<qsizetype> order(std::size_t(m_lines.size()));  // the positions before, in their new order
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        order[std::size_t(i)] = i;
-    const auto less = [this](qsizetype a, qsizetype b) { return m_lines.at(a) < m_lines.at(b); };
-    std::stable_sort(order.begin() + appendedFrom, order.end(), less);
-    std::inplace_merge(order.begin(), order.begin() + appendedFrom, order.end(), less);
-    QStringList merged;
-    merged.reserve(m_lines.size());
-    std::vector<qsizetype> moved(order.size());
-    for (std::size_t to = 0; to < order.size(); ++to) {
-        merged << m_lines.at(order[to]);
-        moved[std::size_t(order[to])] = qsizetype(to);
-    }
-    m_lines = std::move(merged);
-    return moved;
+    addUpTo(nullptr);
+    return after;
 }

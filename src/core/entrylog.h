@@ -51,15 +51,25 @@ public:
     qsizetype insertPosition(const QString &line) const;
     // Inserts at position, which must be insertPosition(line).
     void insertAt(qsizetype position, const QString &line);
-    qsizetype insert(const QString &line);
     void removeAt(qsizetype position);
 
-    // Many lines at once, in two steps: appended after the last line, then
-    // put in order with the earlier ones by one merge, which returns where
-    // each line went (by its position before). Lines equal to earlier ones
-    // go after them, as insert puts them.
-    void append(const QStringList &lines);
-    std::vector<qsizetype> mergeAppended(qsizetype appendedFrom);
+    // Many lines gone and come at once: the log they leave and where each
+    // line went, made in one pass over the lines, without changing them, so
+    // that it may be made on another thread from a snapshot. Each line of
+    // removed takes one equal line out, if there is one left; added lines go
+    // after the lines equal to them, as insertPosition puts them.
+    struct Rearranged {
+        Prepared log;
+        std::vector<qsizetype> from;  // by position after: the position before, or -1 for a line added
+        std::vector<qsizetype> to;    // by position before: the position after, or -1 for a line removed
+    };
+    Prepared snapshot() const { return {m_lines, m_totals, m_today, m_overdue}; }
+    static Rearranged rearrange(const Prepared &before, QStringList removed, QStringList added);
+    Rearranged rearranged(const QStringList &removed, const QStringList &added) const
+    {
+        return rearrange(snapshot(), removed, added);
+    }
+    void take(Rearranged rearranged) { assign(std::move(rearranged.log)); }
 
 private:
     QStringList m_lines;

@@ -119,15 +119,16 @@ void EntryLogDocument::abandonLoad()
 void EntryLogDocument::apply(const EntryLogChange &change)
 {
     ensureLoaded();
-    for (const QString &line : change.removed) {
-        const qsizetype row = m_model.log().indexOf(line);
+    // A line at a time as the editor makes them, many at once in one pass.
+    if (change.removed.size() <= 1 && change.added.size() <= 1) {
+        const qsizetype row = change.removed.isEmpty() ? -1 : m_model.log().indexOf(change.removed.first());
         if (row >= 0)
             m_model.removeLine(row);
+        if (!change.added.isEmpty())
+            m_model.insertLine(change.added.first());
+    } else {
+        m_model.rearrange(change.removed, change.added);
     }
-    if (change.added.size() == 1)
-        m_model.insertLine(change.added.first());
-    else
-        m_model.insertLines(change.added);
     ++m_generation;
     if (m_state != State::Saving)
         setState(State::Unsaved);
@@ -143,15 +144,13 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
     ensureLoaded();
     waitForWrite(Telling::Tell);
     const Transfer transfer(*this);
-    // What the file is to hold, in order: the lines taken in by one merge.
-    EntryLog all;
-    all.assign(EntryLog::Prepared{m_model.log().lines(), m_model.log().totals()});
-    all.append(lines);
-    all.mergeAppended(m_model.log().size());
-    const SaveResult written = writeAndWait(all.lines());
+    // What the file is to hold, in order, made once: the list takes it when
+    // the file holds it.
+    EntryLog::Rearranged all = m_model.log().rearranged({}, lines);
+    const SaveResult written = writeAndWait(all.log.lines);
     if (!written)
         return {LogTransfer::Failed, written.error};
-    m_model.insertLines(lines);
+    m_model.take(std::move(all));
     m_writing = ++m_generation;
     setState(State::Saved);
     Q_EMIT changed({{}, lines});

@@ -21,21 +21,19 @@ qsizetype EntryLogModel::insertLine(const QString &line)
     return row;
 }
 
-void EntryLogModel::insertLines(const QStringList &lines)
+void EntryLogModel::take(EntryLog::Rearranged rearranged)
 {
-    if (lines.isEmpty())
-        return;
-    const qsizetype from = m_log.size();
-    beginInsertRows({}, int(from), int(from + lines.size() - 1));
-    m_log.append(lines);
-    endInsertRows();
     Q_EMIT layoutAboutToBeChanged();
-    const std::vector<qsizetype> moved = m_log.mergeAppended(from);
+    Q_EMIT linesRearranging(rearranged);
+    const std::vector<qsizetype> to = std::move(rearranged.to);
+    m_log.take(std::move(rearranged));
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex &index : before)
-        after << this->index(int(moved[std::size_t(index.row())]));
+    for (const QModelIndex &index : before) {
+        const qsizetype row = to[std::size_t(index.row())];
+        after << (row < 0 ? QModelIndex() : this->index(int(row)));
+    }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
 }

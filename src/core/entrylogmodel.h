@@ -19,15 +19,23 @@ public:
     // Adds line where the order puts it; returns its row.
     qsizetype insertLine(const QString &line);
     void removeLine(qsizetype row);
-    // Adds lines where the order puts them, told to views as one insert and
-    // one move, however many: a row at a time would cost time in the
-    // square of their number.
-    void insertLines(const QStringList &lines);
+    // Takes many lines out and puts many in at once (EntryLog::rearrange),
+    // told to views as one change of layout, however many: a row at a time
+    // would cost time in the square of their number.
+    void rearrange(const QStringList &removed, const QStringList &added) { take(m_log.rearranged(removed, added)); }
+    // The same, made already (on another thread, from a snapshot of this log).
+    void take(EntryLog::Rearranged rearranged);
     // The day the overdue entries are counted against.
     void setToday(QDate today) { m_log.setToday(today); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    // Inside the change of layout, right before the lines are rearranged:
+    // what is kept by line can follow them here, without looking at every
+    // line again.
+    void linesRearranging(const EntryLog::Rearranged &rearranged);
 
 private:
     EntryLog m_log;

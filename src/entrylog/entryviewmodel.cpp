@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <limits>
+#include <utility>
 
 EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QSortFilterProxyModel(parent), m_log(log)
 {
@@ -19,16 +20,15 @@ EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QSortFilte
     // were connected.
     connect(&log, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { linesInserted(first, last); });
+    connect(&log, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { linesRemoving(first, last); });
     connect(&log, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { linesRemoved(first, last); });
+    connect(&log, &EntryLogModel::linesRearranging, this, &EntryViewModel::linesRearranging);
     connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::linesReplaced);
     connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::linesReplaced);
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &EntryViewModel::searchFinished);
     setSourceModel(&log);
-    const auto stale = [this] { m_shownStale = true; };
-    connect(this, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
-    connect(this, &QAbstractItemModel::modelReset, this, stale);
 }
 
 EntryViewModel::~EntryViewModel()
@@ -51,13 +51,30 @@ void EntryViewModel::linesInserted(int first, int last)
     const bool folded = m_folded.size() == before;
     const bool accepted = !m_filter.isEmpty() && m_accepted.size() == std::size_t(before);
     for (int row = first; row <= last; ++row) {
+        const QString &line = lineAt(row);
+        if (!folded && !accepted)
+            continue;
+        const QString lineFolded = EntryFilter::fold(line);
         if (folded)
-            m_folded.insert(row, EntryFilter::fold(lineAt(row)));
-        if (accepted)
-            m_accepted.insert(m_accepted.begin() + row, char(m_filter.matches(lineAt(row))));
+            m_folded.insert(row, lineFolded);
+        if (accepted) {
+            const bool shown = m_filter.matchesFolded(line, lineFolded);
+            m_accepted.insert(m_accepted.begin() + row, char(shown));
+            if (shown)
+                m_shown.count(line);
+        }
     }
     if (!folded)
         m_folded.clear();
+}
+
+void EntryViewModel::linesRemoving(int first, int last)
+{
+    if (m_filter.isEmpty() || m_accepted.size() != std::size_t(m_log.log().size()))
+        return;
+    for (int row = first; row <= last; ++row)
+        if (m_accepted[std::size_t(row)])
+            m_shown.count(lineAt(row), -1);
 }
 
 void EntryViewModel::linesRemoved(int first, int last)
@@ -75,10 +92,64 @@ void EntryViewModel::linesRemoved(int first, int last)
         m_accepted.clear();
 }
 
+// Many lines come and go at once: what is kept by line is carried to where
+// each line goes, and made only for the lines added.
+void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
+{
+    ++m_generation;
+    const QStringList &before = m_log.log().lines();
+    const QStringList &after = rearranged.log.lines;
+    const std::vector<qsizetype> &from = rearranged.from;
+    const bool filtered = !m_filter.isEmpty() && m_accepted.size() == std::size_t(before.size());
+    if (!m_filter.isEmpty() && !filtered)
+        return;  // searched again whole when the layout has changed
+    m_followed = true;
+    const bool folded = m_folded.size() == before.size();
+    QStringList foldedAfter;
+    std::vector<char> acceptedAfter;
+    std::vector<qint64> keysAfter;
+    if (folded)
+        foldedAfter.reserve(after.size());
+    if (filtered) {
+        acceptedAfter.reserve(from.size());
+        for (std::size_t i = 0; i < rearranged.to.size(); ++i)
+            if (rearranged.to[i] < 0 && m_accepted[i])
+                m_shown.count(before.at(qsizetype(i)), -1);
+    }
+    if (m_column)
+        keysAfter.reserve(from.size());
+    for (std::size_t row = 0; row < from.size(); ++row) {
+        const qsizetype was = from[row];
+        const QString &line = after.at(qsizetype(row));
+        if (m_column)
+            keysAfter.push_back(was >= 0 ? m_keys[std::size_t(was)] : keyOf(line));
+        if (!folded && !filtered)
+            continue;
+        QString lineFolded;  // made only for a line added
+        if (was < 0)
+            lineFolded = EntryFilter::fold(line);
+        else if (folded)
+            lineFolded = m_folded.at(was);
+        if (folded)
+            foldedAfter << lineFolded;
+        if (filtered) {
+            const bool shown = was >= 0 ? m_accepted[std::size_t(was)] != 0 : m_filter.matchesFolded(line, lineFolded);
+            acceptedAfter.push_back(char(shown));
+            if (shown && was < 0)
+                m_shown.count(line);
+        }
+    }
+    m_folded = std::move(foldedAfter);
+    m_accepted = std::move(acceptedAfter);
+    m_keys = std::move(keysAfter);
+}
+
 // Every line new or moved: the search shown is done again at once, as the
 // list it shows is built again anyway.
 void EntryViewModel::linesReplaced()
 {
+    if (std::exchange(m_followed, false))
+        return;  // followed line by line as they were rearranged
     ++m_generation;
     computeKeys();
     m_folded.clear();
@@ -90,15 +161,10 @@ void EntryViewModel::linesReplaced()
     }
 }
 
+// Without a search every line is shown: the log's own totals.
 const EntryTotals &EntryViewModel::shownTotals() const
 {
-    if (m_shownStale) {
-        m_shown = {};
-        for (int row = 0, rows = rowCount(); row < rows; ++row)
-            m_shown.count(lineAt(mapToSource(index(row, 0)).row()));
-        m_shownStale = false;
-    }
-    return m_shown;
+    return m_filter.isEmpty() ? m_log.log().totals() : m_shown;
 }
 
 const QString &EntryViewModel::lineAt(int sourceRow) const
@@ -162,10 +228,9 @@ void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
     if (result.folded.size() == m_log.log().size())
         m_folded = std::move(result.folded);
     m_accepted = filter.isEmpty() ? std::vector<char>() : std::move(result.shown);
+    m_shown = result.totals;
     invalidate();
     rowCount();
-    m_shown = result.totals;
-    m_shownStale = filter.isEmpty();
     Q_EMIT searchShown();
 }
 

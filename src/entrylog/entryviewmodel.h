@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entryfilter.h"
+#include "core/entrylog.h"
 #include "core/entrysortkey.h"
 #include "core/entrytotals.h"
 #include "core/logsearch.h"
@@ -46,7 +47,7 @@ public:
     void sortOn(std::optional<EntryColumn> column, Qt::SortOrder order = Qt::AscendingOrder);
     std::optional<EntryColumn> sortColumn() const { return m_column; }
 
-    // The totals of the lines shown, counted when asked after a change.
+    // The totals of the lines shown, kept as lines come and go.
     const EntryTotals &shownTotals() const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -65,7 +66,9 @@ private:
     void searchFinished();
     void show(LogSearch::Result result, const EntryFilter &filter);
     void linesInserted(int first, int last);
+    void linesRemoving(int first, int last);
     void linesRemoved(int first, int last);
+    void linesRearranging(const EntryLog::Rearranged &rearranged);
     void linesReplaced();
     void computeKeys();
     qint64 keyOf(const QString &line) const;
@@ -90,6 +93,6 @@ private:
     QThreadPool m_pool;
     std::optional<EntryColumn> m_column;
     std::vector<qint64> m_keys;  // of each log line, by m_column: see keyOf
-    mutable EntryTotals m_shown;
-    mutable bool m_shownStale = true;
+    EntryTotals m_shown;         // of the lines m_filter shows
+    bool m_followed = false;     // the layout change under way was followed line by line
 };

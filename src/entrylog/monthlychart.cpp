@@ -58,6 +58,7 @@ MonthlyChart::MonthlyChart(lList &log, DesktopServices &desktop)
     connect(lines, &QAbstractItemModel::rowsInserted, this, changed);
     connect(lines, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(lines, &QAbstractItemModel::modelReset, this, changed);
+    connect(lines, &QAbstractItemModel::layoutChanged, this, changed);  // many lines at once
 }
 
 void MonthlyChart::refresh()

@@ -19,6 +19,14 @@ QString entry(const char *date, ResultCode result = ResultCode::Pending, const c
     return ComposeRecord(QString::fromLatin1(date), u"--/--/--", result, content);
 }
 
+// Where the order puts line, as the editor's store adds it.
+qsizetype insertSorted(EntryLog &log, const QString &line)
+{
+    const qsizetype position = log.insertPosition(line);
+    log.insertAt(position, line);
+    return position;
+}
+
 }  // namespace
 
 class TestEntryLog : public QObject {
@@ -32,7 +40,11 @@ private Q_SLOTS:
     void lineIsFollowedThroughChanges_data();
     void lineIsFollowedThroughChanges();
     void modelReportsEachChange();
-    void manyLinesJoinAsOneInsertAndOneMove();
+    void manyLinesJoinAsOneLayoutChange();
+    void rearrangeTakesOutAndPutsIn_data();
+    void rearrangeTakesOutAndPutsIn();
+    void viewFollowsManyLinesAtOnce_data();
+    void viewFollowsManyLinesAtOnce();
     void sizeRule_data();
     void sizeRule();
     void columnStops_data();
@@ -71,7 +83,7 @@ void TestEntryLog::orderDoesNotDependOnInsertion()
         std::shuffle(lines.begin(), lines.end(), random);
         EntryLog oneByOne;
         for (const QString &line : lines)
-            oneByOne.insert(line);
+            insertSorted(oneByOne, line);
         QCOMPARE(oneByOne.lines(), reference.lines());
     }
 }
@@ -80,10 +92,10 @@ void TestEntryLog::insertLandsInSortedPlace()
 {
     EntryLog log;
     log.assign({entry("97/09/25"), entry("97/11/01")});
-    QCOMPARE(log.insert(entry("97/10/01")), 1);
-    QCOMPARE(log.insert(entry("97/12/01")), 3);
-    QCOMPARE(log.insert(entry("97/01/01")), 0);
-    QCOMPARE(log.insert(entry("97/10/01")), 3);  // after its equal
+    QCOMPARE(insertSorted(log, entry("97/10/01")), 1);
+    QCOMPARE(insertSorted(log, entry("97/12/01")), 3);
+    QCOMPARE(insertSorted(log, entry("97/01/01")), 0);
+    QCOMPARE(insertSorted(log, entry("97/10/01")), 3);  // after its equal
     QCOMPARE(log.size(), 6);
     QVERIFY(std::is_sorted(log.lines().cbegin(), log.lines().cend()));
 }
@@ -102,7 +114,7 @@ void TestEntryLog::overdueCountKeptAsLinesComeAndGo()
     EntryLog log;
     log.assign(prepared);
     QCOMPARE(log.overdue(), 2);
-    log.insert(due);
+    insertSorted(log, due);
     QCOMPARE(log.overdue(), 3);
     log.removeAt(log.indexOf(won));
     QCOMPARE(log.overdue(), 3);
@@ -128,7 +140,7 @@ void TestEntryLog::keptTotalsMatchARecount()
             log.removeAt(random.bounded(int(log.size())));
         } else {
             const QString date = QStringLiteral("97/%1/01").arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'));
-            log.insert(ComposeRecord(date, u"--/--/--", results[random.bounded(3)], u"c"));
+            insertSorted(log, ComposeRecord(date, u"--/--/--", results[random.bounded(3)], u"c"));
         }
         QCOMPARE(log.totals(), CountTotals(log.lines()));
     }
@@ -150,6 +162,8 @@ void TestEntryLog::lineIsFollowedThroughChanges_data()
     QTest::newRow("the list replaced") << "assign" << -1;
     QTest::newRow("many added at once, around it") << "addmany 97/01,97/05,97/04,97/09,97/03" << 3;
     QTest::newRow("many added at once, after it") << "addmany 97/07,97/05" << 1;
+    QTest::newRow("many removed at once, before it") << "removemany 97/02,97/03,97/01" << 0;
+    QTest::newRow("many removed at once, itself among them") << "removemany 97/06,97/04" << -1;
 }
 
 // The editor follows the line it opened through the model's own signals
@@ -170,12 +184,21 @@ void TestEntryLog::lineIsFollowedThroughChanges()
         else if (step == u"assign")
             model.assign({line});
         else if (step.startsWith(u"addmany "))
-            model.insertLines([&] {
+            model.rearrange({}, [&] {
                 QStringList lines;
                 for (const QString &month : step.mid(8).split(u','))
                     lines << entry((month + "/01").toLatin1());
                 return lines;
             }());
+        else if (step.startsWith(u"removemany "))
+            model.rearrange(
+                [&] {
+                    QStringList lines;
+                    for (const QString &month : step.mid(11).split(u','))
+                        lines << entry((month + "/01").toLatin1());
+                    return lines;
+                }(),
+                {});
     }
     QCOMPARE(followed.isValid(), position >= 0);
     if (position >= 0) {
@@ -206,8 +229,8 @@ void TestEntryLog::modelReportsEachChange()
 }
 
 // The log's lines in order afterwards, and a view sorted by content
-// following them, through one insert and one move however many come.
-void TestEntryLog::manyLinesJoinAsOneInsertAndOneMove()
+// following them, through one change of layout however many come.
+void TestEntryLog::manyLinesJoinAsOneLayoutChange()
 {
     EntryLogModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -220,8 +243,8 @@ void TestEntryLog::manyLinesJoinAsOneInsertAndOneMove()
     QSignalSpy moved(&model, &QAbstractItemModel::layoutChanged);
 
     const QString c = entry("97/01/01", ResultCode::Pending, u"d"), d = entry("97/03/01", ResultCode::Won, u"b");
-    model.insertLines({d, b, c});
-    QCOMPARE(inserted.size(), 1);
+    model.rearrange({}, {d, b, c});
+    QCOMPARE(inserted.size(), 0);
     QCOMPARE(moved.size(), 1);
     QCOMPARE(model.log().lines(), (QStringList{c, a, d, b, b}));
     QCOMPARE(model.log().totals(), (EntryTotals{5, 2, 2, 1}));
@@ -229,6 +252,154 @@ void TestEntryLog::manyLinesJoinAsOneInsertAndOneMove()
     for (int row = 0; row < view.rowCount(); ++row)
         shown << view.index(row, 0).data().toString();
     QCOMPARE(shown, (QStringList{b, b, d, a, c}));  // contents a, a, b, c, d
+}
+
+void TestEntryLog::rearrangeTakesOutAndPutsIn_data()
+{
+    // Lines by letter: a 97/02 won, b 97/04 lost, c 97/05 overdue, d 97/07
+    // overdue, e 97/09 not yet drawn (as of 97/09/25).
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("added among, an equal one after") << "bd"
+                                                     << ""
+                                                     << "dac"
+                                                     << "abcdd";
+    QTest::newRow("into an empty log") << ""
+                                       << ""
+                                       << "eca"
+                                       << "ace";
+    QTest::newRow("one of two equal lines") << "aab"
+                                            << "a"
+                                            << ""
+                                            << "ab";
+    QTest::newRow("both of two equal lines") << "aab"
+                                             << "aa"
+                                             << ""
+                                             << "b";
+    QTest::newRow("a line not held is passed over") << "ab"
+                                                    << "ca"
+                                                    << ""
+                                                    << "b";
+    QTest::newRow("an import undone") << "acde"
+                                      << "ed"
+                                      << ""
+                                      << "ac";
+    QTest::newRow("the same line out and in") << "ab"
+                                              << "b"
+                                              << "bc"
+                                              << "abc";
+    QTest::newRow("everything out") << "abcde"
+                                    << "edcba"
+                                    << ""
+                                    << "";
+}
+
+void TestEntryLog::rearrangeTakesOutAndPutsIn()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, removed);
+    QFETCH(QString, added);
+    QFETCH(QString, after);
+    const QDate today(1997, 9, 25);
+    const auto lines = [](const QString &letters) {
+        QStringList made;
+        for (const QChar letter : letters) {
+            switch (letter.unicode()) {
+            case 'a': made << ComposeRecord(u"97/02/01", u"97/03/01", ResultCode::Won, u"a"); break;
+            case 'b': made << ComposeRecord(u"97/04/01", u"97/05/01", ResultCode::Lost, u"b"); break;
+            case 'c': made << ComposeRecord(u"97/05/01", u"97/06/01", ResultCode::Pending, u"c"); break;
+            case 'd': made << ComposeRecord(u"97/07/01", u"97/08/01", ResultCode::Pending, u"d"); break;
+            default: made << ComposeRecord(u"97/09/01", u"97/10/01", ResultCode::Pending, u"e"); break;
+            }
+        }
+        return made;
+    };
+    const auto count = [&](const QString &letters, const char *which) {
+        return qsizetype(std::count_if(letters.cbegin(), letters.cend(),
+                                       [&](QChar l) { return QByteArray(which).contains(char(l.unicode())); }));
+    };
+    EntryLog log;
+    log.setToday(today);
+    log.assign(lines(before));
+    const EntryLog::Rearranged made = log.rearranged(lines(removed), lines(added));
+    QCOMPARE(log.lines(), lines(before));  // the log itself is left as it was
+    QCOMPARE(made.log.lines, lines(after));
+    QCOMPARE(made.log.totals, (EntryTotals{after.size(), count(after, "a"), count(after, "b"), count(after, "cde")}));
+    QCOMPARE(made.log.overdue, count(after, "cd"));
+    // Each line kept is followed both ways; the others are the ones added.
+    QCOMPARE(made.from.size(), std::size_t(after.size()));
+    QCOMPARE(made.to.size(), std::size_t(before.size()));
+    qsizetype new_ = 0;
+    for (std::size_t row = 0; row < made.from.size(); ++row) {
+        if (made.from[row] < 0) {
+            ++new_;
+            continue;
+        }
+        QCOMPARE(made.log.lines.at(qsizetype(row)), log.at(made.from[row]));
+        QCOMPARE(made.to[std::size_t(made.from[row])], qsizetype(row));
+    }
+    QCOMPARE(new_, added.size());
+    QCOMPARE(qsizetype(std::count(made.to.cbegin(), made.to.cend(), -1)), before.size() + added.size() - after.size());
+    log.take(made);
+    QCOMPARE(log.lines(), lines(after));
+    QCOMPARE(log.overdue(), count(after, "cd"));
+}
+
+void TestEntryLog::viewFollowsManyLinesAtOnce_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("column");  // -1: the log's own order
+    QTest::newRow("every line, the log's order") << "" << -1;
+    QTest::newRow("a word of either case") << "banana" << -1;
+    QTest::newRow("a result's name, sorted by content") << "勝" << int(EntryColumn::Content);
+    QTest::newRow("every line, by entry date") << "" << int(EntryColumn::EntryDate);
+    QTest::newRow("a word, by result") << "an" << int(EntryColumn::Result);
+}
+
+// A view that followed the lines through a change of many is the view made
+// afresh over the lines it left.
+void TestEntryLog::viewFollowsManyLinesAtOnce()
+{
+    QFETCH(QString, query);
+    QFETCH(int, column);
+    const QString apple = entry("97/02/01", ResultCode::Won, u"apple");
+    const QString banana = entry("97/04/01", ResultCode::Lost, u"Banana");
+    const QString cherry = entry("97/01/01", ResultCode::Pending, u"cherry");
+    const QString split = entry("97/03/01", ResultCode::Won, u"banana split");
+    const QString nut = entry("97/05/01", ResultCode::Lost, u"nut");
+    const auto shownBy = [&](EntryViewModel &view) {
+        QStringList shown;
+        for (int row = 0; row < view.rowCount(); ++row)
+            shown << view.index(row, 0).data().toString();
+        return shown;
+    };
+    const auto prepared = [&](EntryViewModel &view) {
+        if (column >= 0)
+            view.sortOn(EntryColumn(column));
+        view.setSearch(query);
+    };
+    EntryLogModel model;
+    model.assign({apple, banana, nut});
+    EntryViewModel view(model);
+    prepared(view);
+    QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.rearrange({apple, nut}, {cherry, split, banana});
+
+    EntryLogModel fresh;
+    fresh.assign({banana, banana, cherry, split});
+    QCOMPARE(model.log().lines(), fresh.log().lines());
+    EntryViewModel freshView(fresh);
+    prepared(freshView);
+    QCOMPARE(shownBy(view), shownBy(freshView));
+    QCOMPARE(view.shownTotals(), freshView.shownTotals());
+    if (query == u"banana")
+        QCOMPARE(shownBy(view), (QStringList{split, banana, banana}));
+    // Made longer, the word narrows what the view keeps.
+    view.setSearch(query + u'a');
+    freshView.setSearch(query + u'a');
+    QCOMPARE(shownBy(view), shownBy(freshView));
 }
 
 void TestEntryLog::sizeRule_data()

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void changesAndTheirInversesReachTheFile_data();
     void changesAndTheirInversesReachTheFile();
     void importIsOneChangeWithOneSave();
+    void anImportIsUndoneAndRedoneInOneStep();
     void aFailedSaveKeepsTheChangeAndIsToldOnce();
     void eachWriteIsAnnouncedWhileTheOldFileIsWhole();
     void aSaveAskedWhileOneIsToldIsRefused();
@@ -122,6 +124,41 @@ void TestEntryLogDocument::importIsOneChangeWithOneSave()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed[0][0].value<EntryLogChange>().added, imported);
     QCOMPARE(document.state(), EntryLogDocument::State::Saved);
+}
+
+// Views hear of an import's undo and redo as one change of layout with one
+// save, not line by line (which would cost time in the square of its size).
+void TestEntryLogDocument::anImportIsUndoneAndRedoneInOneStep()
+{
+    const QStringList old{line("97/05/05", "old"), line("97/06/06", "old")};
+    writeBytes(stored(old));
+    EntryLogDocument document(path());
+    document.load();
+    QStringList imported;
+    for (int i = 0; i < 200; ++i)
+        imported << line(i % 2 ? "98/01/01" : "96/01/01", QByteArray::number(199 - i).constData());
+    QCOMPARE(document.import(imported).status, LogTransfer::Done);
+    QCOMPARE(document.log().size(), 202);
+    int writes = 0;
+    document.setBeforeWrite([&](const QString &) { ++writes; });
+    QSignalSpy removed(&document.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&document.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy relaid(&document.model(), &QAbstractItemModel::layoutChanged);
+    const QPersistentModelIndex kept(document.model().index(int(document.log().indexOf(old[1]))));
+    const EntryLogChange change{{}, imported};
+    document.apply(change.inverted());
+    QCOMPARE(document.log().lines(), old);
+    QCOMPARE(fileBytes(), stored(old));
+    QCOMPARE(kept.row(), 1);
+    document.apply(change);
+    QCOMPARE(document.log().size(), 202);
+    QCOMPARE(document.log().at(kept.row()), old[1]);
+    QVERIFY(std::is_sorted(document.log().lines().cbegin(), document.log().lines().cend()));
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(relaid.size(), 2);
+    QCOMPARE(writes, 2);
+    QCOMPARE(document.log().totals().total, 202);
 }
 
 void TestEntryLogDocument::aFailedSaveKeepsTheChangeAndIsToldOnce()

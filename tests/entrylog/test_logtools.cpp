@@ -315,6 +315,11 @@ void TestLogTools::chartCountsTheLastThreeYears()
     // A new entry shows in the chart without asking.
     log.StoreEntry(record("97/09/20", "--/--/--", Won, "d"), {});
     QTRY_COMPARE(chart.months().last(), (MonthCount{QDate(1997, 9, 1), 4, 2, 2}));
+    // Nor do many entries read at once.
+    QCOMPARE(
+        log.ImportEntries({record("97/09/21", "--/--/--", Lost, "e"), record("97/09/22", "--/--/--", Won, "f")}).status,
+        LogTransfer::Done);
+    QTRY_COMPARE(chart.months().last(), (MonthCount{QDate(1997, 9, 1), 6, 3, 3}));
 }
 
 void TestLogTools::chartRemembersItsSize()
