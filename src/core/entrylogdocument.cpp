@@ -26,6 +26,7 @@ EntryLogDocument::EntryLogDocument(QString path, QObject *parent) : QObject(pare
 {
     connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::loadFinished);
     connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, [this] { writeFinished(Telling::Tell); });
+    connect(&m_importWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::importFinished);
 }
 
 EntryLogDocument::~EntryLogDocument() = default;
@@ -94,16 +95,19 @@ void EntryLogDocument::loadFinished()
 
 void EntryLogDocument::ensureLoaded()
 {
-    if (m_state != State::Loading)
-        return;
-    m_loadWatcher.waitForFinished();
-    loadFinished();
+    if (m_state == State::Loading) {
+        m_loadWatcher.waitForFinished();
+        loadFinished();
+    }
+    finishImport();
 }
 
 void EntryLogDocument::finishWrites()
 {
-    if (!m_inTransfer)
-        waitForWrite(Telling::Tell);
+    if (m_inTransfer)
+        return;
+    finishImport();
+    waitForWrite(Telling::Tell);
 }
 
 void EntryLogDocument::abandonLoad()
@@ -140,21 +144,59 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
 {
     if (m_inTransfer)
         return {LogTransfer::Busy, {}};
-    // Its own write goes after the read and any write under way.
+    // Its own write goes after the read, an import and any write under way.
     ensureLoaded();
     waitForWrite(Telling::Tell);
+    if (m_model.log().size() + lines.size() >= LogFileQueue::BackgroundLines) {
+        m_importing = lines;
+        m_beforeImport = m_state;
+        setState(State::Importing);
+        m_importWatcher.setFuture(fileQueue().rearrange(m_path, m_model.log().snapshot(), {}, lines,
+                                                        m_fileUnread ? OldFile::SetAside : OldFile::Replace,
+                                                        m_beforeWrite));
+        return {LogTransfer::Queued, {}};
+    }
     const Transfer transfer(*this);
     // What the file is to hold, in order, made once: the list takes it when
     // the file holds it.
     EntryLog::Rearranged all = m_model.log().rearranged({}, lines);
     const SaveResult written = writeAndWait(all.log.lines);
-    if (!written)
-        return {LogTransfer::Failed, written.error};
+    tookImport(lines, std::move(all), written);
+    return written ? LogTransfer{} : LogTransfer{LogTransfer::Failed, written.error};
+}
+
+void EntryLogDocument::finishImport()
+{
+    if (m_state != State::Importing)
+        return;
+    m_importWatcher.waitForFinished();
+    importFinished();
+}
+
+void EntryLogDocument::importFinished()
+{
+    if (m_state != State::Importing || !m_importWatcher.isFinished())
+        return;  // taken in already
+    LogFileQueue::Rearrangement done = m_importWatcher.future().takeResult();
+    m_importWatcher.setFuture({});
+    const Transfer transfer(*this);
+    setState(m_beforeImport);
+    tookWrite(done.saved);
+    tookImport(std::exchange(m_importing, {}), std::move(done.log), done.saved);
+}
+
+void EntryLogDocument::tookImport(const QStringList &lines, EntryLog::Rearranged all, const SaveResult &written)
+{
+    if (!written) {
+        Q_EMIT imported({LogTransfer::Failed, written.error}, {});
+        return;
+    }
     m_model.take(std::move(all));
     m_writing = ++m_generation;
     setState(State::Saved);
-    Q_EMIT changed({{}, lines});
-    return {};
+    const EntryLogChange change{{}, lines};
+    Q_EMIT changed(change);
+    Q_EMIT imported({}, change);
 }
 
 // --- Writing ---------------------------------------------------------------
@@ -220,6 +262,7 @@ LogTransfer EntryLogDocument::saveNow()
 {
     if (m_inTransfer)
         return {LogTransfer::Busy, {}};
+    finishImport();
     if (m_state == State::Loading || m_state == State::Empty)
         return {};  // a list still being read has not changed
     waitForWrite(Telling::Keep);

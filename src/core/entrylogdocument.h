@@ -18,6 +18,7 @@ struct LogTransfer {
         Unreadable,  // load: the file exists but could not be read whole; the first save sets it aside
         Failed,      // save: the file could not be written; the old one stays
         Busy,        // asked for while another read or write of the same log was being handled
+        Queued,      // import: taken up on the file queue, its outcome told when it is in
         Cancelled,   // no backup could be made, and the user chose to change nothing
     };
     Status status = Done;
@@ -45,11 +46,12 @@ class EntryLogDocument final : public QObject {
     Q_OBJECT
 public:
     enum class State {
-        Empty,    // nothing read yet
-        Loading,  // the file is being read: the list is not in yet
-        Saved,    // the file holds the list as it stands
-        Unsaved,  // the list differs from the file: not written yet, or a save failed
-        Saving,   // a write of the list is under way
+        Empty,      // nothing read yet
+        Loading,    // the file is being read: the list is not in yet
+        Saved,      // the file holds the list as it stands
+        Unsaved,    // the list differs from the file: not written yet, or a save failed
+        Saving,     // a write of the list is under way
+        Importing,  // lines are being added on the file queue: the list takes them once the file holds them
     };
     Q_ENUM(State)
 
@@ -71,8 +73,9 @@ public:
     // one on the file queue (state Loading), its outcome told by loaded().
     // The overdue entries are counted as of today as the file is read.
     LogTransfer load(QDate today = {});
-    // What needs the list waits for a read under way: an entry stored into a
-    // list not yet read would be saved over the entries still being read.
+    // What needs the list waits for a read or an import under way: an entry
+    // stored into a list not yet read would be saved over the entries still
+    // being read, and one stored during an import would be left out of it.
     void ensureLoaded();
     // Waits for a write under way (and any it begins), telling a failure as
     // a change's save does: what reads the file then reads it whole and in
@@ -86,7 +89,11 @@ public:
     // the list does not hold are passed over.
     void apply(const EntryLogChange &change);
     // Adds lines all at once with one save, the file first: when the file
-    // cannot take them, nothing is added.
+    // cannot take them, nothing is added. Into a small log at once, with the
+    // outcome returned; into a large one on the file queue (state Importing,
+    // status Queued), merged and written there while the program stays live,
+    // with the outcome told by imported(). Its own write goes after any
+    // write under way.
     LogTransfer import(const QStringList &lines);
 
     // Writes the list unless the file holds it, after any write under way,
@@ -104,6 +111,9 @@ Q_SIGNALS:
     void loaded(const LogTransfer &outcome);
     // The list changed by change (also an import's).
     void changed(const EntryLogChange &change);
+    // An import is in (Done: the change it made) or failed (Failed: nothing
+    // was added), whether done at once or on the file queue.
+    void imported(const LogTransfer &outcome, const EntryLogChange &change);
     // A save made for a change failed; the change stays in the list.
     void saveFailed(const QString &error);
     // The file could not be read whole, and the first save kept it as keptAs.
@@ -119,6 +129,9 @@ private:
     LogFileQueue &fileQueue();
     LogTransfer takeRead(LogFileQueue::Read read);
     void loadFinished();
+    void finishImport();
+    void importFinished();
+    void tookImport(const QStringList &lines, EntryLog::Rearranged all, const SaveResult &written);
     void saveChange();
     void startWrite();
     void writeFinished(Telling telling);
@@ -137,6 +150,9 @@ private:
     LogFileQueue::BeforeWrite m_beforeWrite;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;
+    QFutureWatcher<LogFileQueue::Rearrangement> m_importWatcher;
+    QStringList m_importing;  // the lines of the import under way
+    State m_beforeImport = State::Saved;
     LogFileQueue *m_queue = nullptr;
     std::unique_ptr<LogFileQueue> m_ownQueue;  // where no queue was given
 };

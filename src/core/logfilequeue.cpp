@@ -40,6 +40,21 @@ QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &
     });
 }
 
+QFuture<LogFileQueue::Rearrangement> LogFileQueue::rearrange(const QString &path, EntryLog::Prepared log,
+                                                             QStringList removed, QStringList added, OldFile old,
+                                                             BeforeWrite before)
+{
+    return RunOnPool<Rearrangement>(m_pool,
+                                    [path, log = std::move(log), removed = std::move(removed), added = std::move(added),
+                                     old, before = std::move(before)] {
+                                        Rearrangement done{EntryLog::rearrange(log, removed, added), {}};
+                                        if (before)
+                                            before(path);
+                                        done.saved = WriteLog(path, done.log.log.lines, old);
+                                        return done;
+                                    });
+}
+
 void LogFileQueue::waitForDone()
 {
     m_pool.waitForDone();

@@ -35,6 +35,15 @@ public:
     // lines is a snapshot: the list may change while it is written.
     QFuture<SaveResult> write(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace,
                               BeforeWrite before = {});
+    // Lines taken out of a log and put in (EntryLog::rearrange) and the file
+    // written with what that leaves, both on the queue's thread: the log as
+    // the file then holds it, or as it was when the write failed.
+    struct Rearrangement {
+        EntryLog::Rearranged log;
+        SaveResult saved;
+    };
+    QFuture<Rearrangement> rearrange(const QString &path, EntryLog::Prepared log, QStringList removed,
+                                     QStringList added, OldFile old = OldFile::Replace, BeforeWrite before = {});
     void waitForDone();
 
     // Logs from these sizes on go through the queue, smaller ones are read and

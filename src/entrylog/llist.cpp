@@ -194,6 +194,17 @@ void lList::connectDocument()
             m_history.record(*m_recording, change);
         showHistory();
     });
+    connect(m_document, &EntryLogDocument::imported, this,
+            [this](const LogTransfer &outcome, const EntryLogChange &change) {
+                if (outcome.status == LogTransfer::Done) {
+                    m_history.record(EntryLogHistory::Kind::Import, change);
+                    showHistory();
+                } else if (outcome.status == LogTransfer::Failed) {
+                    tell(EntryLogMessages::importNotAdded(
+                             EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), outcome.error)),
+                         MessageStyle::Exclamation);
+                }
+            });
     connect(m_document, &EntryLogDocument::saveFailed, this, [this](const QString &error) {
         reportSave({LogTransfer::Failed, error});
     });
@@ -223,20 +234,23 @@ void lList::useFileQueue(LogFileQueue &queue)
     m_document->useFileQueue(queue);
 }
 
-// While a read runs the list can be neither chosen from nor added to; a save
-// leaves everything usable, and a change meanwhile is saved after it.
+// While a read runs the list can be neither chosen from nor added to; during
+// an import it can be looked through, not changed; a save leaves everything
+// usable, and a change meanwhile is saved after it.
 void lList::showWorking()
 {
-    const bool loading = m_document->state() == EntryLogDocument::State::Loading;
-    m_working->setVisible(loading || m_document->state() == EntryLogDocument::State::Saving);
-    m_working->setAccessibleName(loading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
+    const EntryLogDocument::State state = m_document->state();
+    const bool loading = state == EntryLogDocument::State::Loading;
+    const bool reading = loading || state == EntryLogDocument::State::Importing;
+    m_working->setVisible(reading || state == EntryLogDocument::State::Saving);
+    m_working->setAccessibleName(reading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
     const int height = m_twips.y(240);  // a row's height, over the middle of the list
     m_working->setGeometry(m_list->x() + m_list->width() / 4, m_list->y() + (m_list->height() - height) / 2,
                            m_list->width() / 2, height);
     m_working->raise();
     m_list->setEnabled(!loading);
-    m_buttons[AddButton]->setEnabled(!loading);
-    if (loading)
+    m_buttons[AddButton]->setEnabled(!reading);
+    if (reading)
         setEditButtonsEnabled(false);
 }
 
@@ -255,14 +269,7 @@ LogTransfer lList::ImportEntries(const QStringList &lines)
     m_document->ensureLoaded();
     if (!backUpFirst(DataBackup::When::Always))
         return {LogTransfer::Cancelled, {}};
-    m_recording = EntryLogHistory::Kind::Import;
-    const LogTransfer imported = m_document->import(lines);
-    m_recording.reset();
-    if (imported.status == LogTransfer::Failed)
-        tell(EntryLogMessages::importNotAdded(
-                 EntryLogMessages::saveFailed(QDir::toNativeSeparators(m_document->path()), imported.error)),
-             MessageStyle::Exclamation);
-    return imported;
+    return m_document->import(lines);  // its step is recorded, or its failure told, when it is in
 }
 
 bool lList::RestoreLog(const QString &copy)
@@ -286,6 +293,7 @@ bool lList::RestoreLog(const QString &copy)
 
 void lList::applyStep(EntryLogHistory::Kind kind, const EntryLogChange &change)
 {
+    m_document->ensureLoaded();  // an import under way is its own step, before this one
     m_recording = kind;
     m_document->apply(change);
     m_recording.reset();

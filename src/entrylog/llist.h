@@ -68,7 +68,9 @@ public:
     QStringList ShownLines() const;
 
     // Adds lines read from elsewhere all at once, with one save: when the
-    // file cannot take them, nothing is added and the user is told why.
+    // file cannot take them, nothing is added and the user is told why. A
+    // large log takes them on the file queue (Queued) while the window
+    // answers; they are one step to undo either way.
     LogTransfer ImportEntries(const QStringList &lines);
 
     // Puts the backup copy back in place of the log file and shows it (see

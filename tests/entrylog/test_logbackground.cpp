@@ -1,4 +1,5 @@
 #include "entrylog/llist.h"
+#include "core/entrylogmessages.h"
 #include "core/logfilequeue.h"
 #include "desktop/fonts.h"
 #include "logfixture.h"
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
@@ -30,6 +32,10 @@ private Q_SLOTS:
     void anEntryStoredWhileReadingJoinsTheEntriesRead();
     void changesDuringASaveAreAllSaved();
     void anImportWaitsForTheReadAndTheSaves();
+    void anImportRunsWhileTheWindowAnswers();
+    void anImportUnderWayIsNotLost_data();
+    void anImportUnderWayIsNotLost();
+    void aFailedImportAddsNothingAndIsTold();
     void closingDuringASaveWaitsForIt();
     void endingTheProgramDuringASaveWaitsForIt();
     void aFailedSaveIsToldAndTheCloseTriesAgain();
@@ -153,13 +159,116 @@ void TestLogBackground::anImportWaitsForTheReadAndTheSaves()
     const QStringList written = entries(3000);
     lList &log = openOn(written);
     const QStringList imported{entry("99/11/01", 0, "imported a"), entry("99/11/02", 1, "imported b")};
-    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Done);  // while the read may run
+    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);  // while the read may run
     const QString stored = entry("99/11/03", 2, "stored");
-    log.StoreEntry(stored, {});                                                                   // a save under way...
-    QCOMPARE(log.ImportEntries({entry("99/11/04", 2, "imported c")}).status, LogTransfer::Done);  // ...then this
+    log.StoreEntry(stored, {});  // after the import, and its save under way...
+    QCOMPARE(log.ImportEntries({entry("99/11/04", 2, "imported c")}).status, LogTransfer::Queued);  // ...then this
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
     QCOMPARE(sorted(f->fileLines()),
              sorted(written + imported + QStringList{stored, entry("99/11/04", 2, "imported c")}));
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
+    // Three steps, each undone as such.
+    QCOMPARE(log.history().nextUndo().kind, EntryLogHistory::Kind::Import);
+    log.Undo();
+    QCOMPARE(log.history().nextUndo().kind, EntryLogHistory::Kind::Addition);
+    log.Undo();
+    QCOMPARE(log.history().nextUndo().kind, EntryLogHistory::Kind::Import);
+    log.Undo();
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    QCOMPARE(sorted(f->fileLines()), sorted(written));
+}
+
+// The import's merge and write run on the file queue, here held at its
+// write: the window answers meanwhile, shows the list as it was and takes
+// no change until the entries are in, as one step.
+void TestLogBackground::anImportRunsWhileTheWindowAnswers()
+{
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    QSemaphore held;
+    log.document().setBeforeWrite([&](const QString &) { QVERIFY(held.tryAcquire(1, 10000)); });
+    const QStringList imported{entry("99/10/02", 1, "imported b"), entry("90/10/01", 0, "imported a")};
+    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);
+    log.document().setBeforeWrite({});
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        &log, [&] { answered = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(answered);
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Importing);
+    QVERIFY(working(log)->isVisible());
+    QCOMPARE(working(log)->accessibleName(), QStringLiteral("読み込み中"));
+    QVERIFY(list(log)->isEnabled());
+    QVERIFY(!button(&log, "Command1")->isEnabled());
+    QCOMPARE(listLines(log), written);
+    QCOMPARE(f->fileLines(), written);
+
+    held.release();
+    QTRY_VERIFY(!working(log)->isVisible());
+    const QStringList all = sorted(written + imported);
+    QCOMPARE(f->fileLines(), all);
+    QCOMPARE(listLines(log), all);
+    QVERIFY(button(&log, "Command1")->isEnabled());
+    QCOMPARE(shownTotals(&log).first(), QString::number(all.size()));
+    QCOMPARE(log.history().nextUndo().kind, EntryLogHistory::Kind::Import);
+    log.Undo();
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    QCOMPARE(f->fileLines(), written);
+    QCOMPARE(listLines(log), written);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::anImportUnderWayIsNotLost_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("the window closed") << QStringLiteral("close");
+    QTest::newRow("the program's data asked for as it ends") << QStringLiteral("exit");
+    QTest::newRow("the windows gone without their close") << QStringLiteral("destroyed");
+}
+
+// Whatever ends the window while an import runs, the file gets every entry.
+void TestLogBackground::anImportUnderWayIsNotLost()
+{
+    QFETCH(QString, end);
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    QStringList imported;
+    for (int i = 0; i < 5000; ++i)
+        imported << entry("98/07/07", i % 3, qPrintable(QStringLiteral("imported %1").arg(i)));
+    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);
+    if (end == u"close") {
+        QVERIFY(log.close());
+        LogFixture::destroyClosed();
+    } else if (end == u"exit") {
+        f->windows->SaveBeforeExit();
+    } else {
+        f->windows.reset();
+    }
+    QCOMPARE(f->fileLines(), sorted(written + imported));
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::aFailedImportAddsNothingAndIsTold()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    const QByteArray before = f->fileBytes();
+    {
+        // The log's new file, beside it, cannot be written; backups can.
+        InjectedFailure failure(QStringLiteral("write"), ENOSPC, f->dir.filePath(QStringLiteral(".talvex.db")));
+        QCOMPARE(log.ImportEntries({entry("98/08/08", 0, "not added")}).status, LogTransfer::Queued);
+        QTRY_COMPARE(f->desktop.count("ShowMessage"), 1);
+    }
+    QVERIFY(f->desktop.callsOf("ShowMessage").first().text.startsWith(EntryLogMessages::importNotAdded({})));
+    QCOMPARE(f->fileBytes(), before);
+    QCOMPARE(listLines(log), written);
+    QVERIFY(!log.history().canUndo());
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    QVERIFY(button(&log, "Command1")->isEnabled());
 }
 
 void TestLogBackground::closingDuringASaveWaitsForIt()
