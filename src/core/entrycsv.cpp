@@ -227,9 +227,12 @@ std::optional<QString> lineOf(Row row, QString &reason, bool checkStorable)
     return ComposeRecord(boxes.entryDate, boxes.drawDate, *result, boxes.content);
 }
 
+// An empty line, or a row of nothing but separators (",,,"), as
+// spreadsheets write for an empty row among the used ones: no entry.
 bool isBlank(const Row &row)
 {
-    return !row.unclosed && row.fields.size() == 1 && row.fields[0].isEmpty();
+    return !row.unclosed
+        && std::all_of(row.fields.begin(), row.fields.end(), [](const QString &f) { return trimmed(f).isEmpty(); });
 }
 
 }  // namespace

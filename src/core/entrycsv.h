@@ -55,7 +55,8 @@ struct ReadResult {
 // texts), a date with a month and day but no year, a line break anywhere or
 // a TAB in a date (a log line holds neither; a TAB in the content is kept,
 // as the log keeps it), a character the log file cannot store, or an
-// unclosed quote.
+// unclosed quote. A row of nothing but empty or blank fields (",,,", as
+// spreadsheets write an empty row) is no entry and is passed over.
 ReadResult Read(QByteArrayView bytes);
 
 // The entries read, parted into those the log does not hold yet and those

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void encodingIsTakenFromTheBytes();
     void readsWhatIconvWroteAsShiftJis();
     void readsWhatASpreadsheetSavedAsShiftJis();
+    void blankRowsAreNoEntries_data();
+    void blankRowsAreNoEntries();
     void exportedDatesHaveFourDigitYears_data();
     void exportedDatesHaveFourDigitYears();
     void importedDates_data();
@@ -64,8 +66,9 @@ void TestEntryCsv::writesAsPythonsCsvModule()
 
 void TestEntryCsv::readsWhatPythonsCsvModuleWrote()
 {
-    // Rows written by Python's csv.writer: a comma, a line break, empty
-    // fields, quotes and a TAB, a result that is none, a row of three.
+    // Rows written by Python's csv.writer: a comma, a line break, a row of
+    // empty fields (no entry), quotes and a TAB, a result that is none, a
+    // row of three.
     const QByteArray python = utf8("応募日,抽選日,勝敗,内容\r\n"
                                    "97/09/25,97/10/31,勝,\"a,b\"\r\n"
                                    "97/09/26,,負,\"two\nlines\"\r\n"
@@ -76,7 +79,7 @@ void TestEntryCsv::readsWhatPythonsCsvModuleWrote()
     const EntryCsv::ReadResult read = EntryCsv::Read(python);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(read.lines,
-             (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta,b"), line(u"--/--/--\t--/--/--\t－－\t--"),
+             (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta,b"),
                           line(u"97/09/27\t97/10/01\t－－\tsay \"hi\"\tthere")}));
     QCOMPARE(read.refused.size(), 3);
     // The second row starts on line 3 and runs on to line 4, so the next
@@ -254,6 +257,45 @@ void TestEntryCsv::readsWhatASpreadsheetSavedAsShiftJis()
     QCOMPARE(read.refused.size(), 1);
     QCOMPARE(read.refused[0].line, 6);
     QVERIFY2(read.refused[0].reason.contains(u"5月10日"), qPrintable(read.refused[0].reason));
+}
+
+void TestEntryCsv::blankRowsAreNoEntries_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("refusedLine");  // 0: none refused
+    // An empty row between two entries, as Calc saved it (see fixtures/README.md).
+    QTest::newRow("spreadsheet's empty row")
+        << fixture("calc-blank-row.csv")
+        << QStringList{line(u"24/01/07\t24/01/30\t勝\u3000\t図書カード"), line(u"24/02/01\t--/--/--\t－－\tテレビ")}
+        << 0;
+    // Python's csv.writer: rows of empty fields, of blanks, wider ones, a
+    // lone quoted empty field, all quoted, at the end; one real row
+    // between them with its empty fields filled in.
+    QTest::newRow("Python's csv, blank rows")
+        << utf8("応募日,抽選日,勝敗,内容\r\n24/01/07,24/01/30,勝,a\r\n,,,\r\n ,\u3000,,\r\n,,,,,\r\n24/01/08,,,b\r\n"
+                "\"\"\r\n,,,\r\n\"\",\"\",\"\",\"\"\r\n")
+        << QStringList{line(u"24/01/07\t24/01/30\t勝\u3000\ta"), line(u"24/01/08\t--/--/--\t－－\tb")} << 0;
+    // A row that holds anything at all is read, or refused with its reason.
+    QTest::newRow("one field holds a dot")
+        << utf8("応募日,抽選日,勝敗,内容\r\n,,,\r\n,,,.\r\n") << QStringList{line(u"--/--/--\t--/--/--\t－－\t.")} << 0;
+    QTest::newRow("blank but for an open quote")
+        << utf8("応募日,抽選日,勝敗,内容\r\n24/01/07,24/01/30,勝,a\r\n,,,\"\r\n")
+        << QStringList{line(u"24/01/07\t24/01/30\t勝\u3000\ta")} << 3;
+}
+
+void TestEntryCsv::blankRowsAreNoEntries()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(int, refusedLine);
+    QVERIFY(!bytes.isEmpty());
+    const EntryCsv::ReadResult read = EntryCsv::Read(bytes);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.lines, lines);
+    QCOMPARE(read.refused.size(), refusedLine > 0 ? 1 : 0);
+    if (refusedLine > 0)
+        QCOMPARE(read.refused[0].line, refusedLine);
 }
 
 void TestEntryCsv::exportedDatesHaveFourDigitYears_data()
