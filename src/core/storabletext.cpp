@@ -1,6 +1,6 @@
 #include "core/storabletext.h"
 
-#include "core/codepage932.h"
+#include "core/codepage932chars.h"
 
 #include <array>
 
@@ -42,7 +42,7 @@ QString ToCodePage932Forms(QStringView text)
 
 UnstorableCharacter FirstUnstorable(QStringView text)
 {
-    const qsizetype at = CodePage932::firstUnmappable(text);
+    const qsizetype at = CodePage932::firstUnheld(text);
     if (at < 0)
         return {};
     const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();

@@ -2,8 +2,11 @@
 #include "support/jisformsfixture.h"
 #include "core/storabletext.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QTest>
+
+#include <bitset>
 
 class TestStorableText : public QObject {
     Q_OBJECT
@@ -14,6 +17,8 @@ private Q_SLOTS:
     void firstUnstorable_data();
     void firstUnstorable();
     void messageShowsTheCodePoint();
+    void holdsWhatPythonsCodecHolds();
+    void agreesWithTheCodec();
 };
 
 void TestStorableText::jisFormsBecomeTheirCodePage932Form_data()
@@ -88,6 +93,71 @@ void TestStorableText::messageShowsTheCodePoint()
     QVERIFY2(!message.contains(u'山'), qPrintable(message));
     QCOMPARE(CodePointLabel(0xA2), QStringLiteral("U+00A2"));
     QCOMPARE(CodePointLabel(0x1F600), QStringLiteral("U+1F600"));
+}
+
+// Every UTF-16 code unit alone, against Python's cp932 codec (Microsoft's
+// table): a character is storable when it encodes to bytes that decode to
+// it again. Python also reads the single bytes 80, A0 and FD-FF, which
+// Microsoft's published table leaves undefined (and ICU's with it); they
+// are no characters of the data files.
+void TestStorableText::holdsWhatPythonsCodecHolds()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Python's codec is this machine's, not a cross-built program's");
+#endif
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\n"
+                                 "for c in range(0x10000):\n"
+                                 "    ch = chr(c)\n"
+                                 "    try:\n"
+                                 "        b = ch.encode('cp932')\n"
+                                 "    except UnicodeError:\n"
+                                 "        continue\n"
+                                 "    if b.decode('cp932') == ch and b not in (b'\\x80', "
+                                 "b'\\xa0', b'\\xfd', b'\\xfe', b'\\xff'):\n"
+                                 "        sys.stdout.write('%x\\n' % c)\n")});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    std::bitset<0x10000> held;
+    for (const QByteArray &word : python.readAllStandardOutput().split('\n'))
+        if (!word.isEmpty())
+            held.set(word.toUInt(nullptr, 16));
+    QVERIFY(held.count() > 7000);  // JIS X 0208 alone has 6 879 characters
+    QStringList wrong;
+    QString all;
+    for (uint unit = 0; unit < 0x10000; ++unit) {
+        const QChar c{char16_t(unit)};
+        if (bool(FirstUnstorable(QStringView(&c, 1))) == held[unit])
+            wrong << CodePointLabel(unit);
+        if (held[unit])
+            all += c;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u' ')));
+    // Within a text, the first character not held is found, wherever it is.
+    QCOMPARE(FirstUnstorable(all).position, qsizetype(-1));
+    for (qsizetype at : {qsizetype(0), all.size() / 2, all.size()}) {
+        const QString text = all.first(at) + u'\u00e9' + all.sliced(at);
+        QCOMPARE(FirstUnstorable(text).position, at);
+    }
+}
+
+// On every platform, the check and the codec agree on every code unit:
+// what the check lets through encodes exactly, what it stops does not.
+void TestStorableText::agreesWithTheCodec()
+{
+    QString held;
+    QStringList wrong;
+    for (uint unit = 0; unit < 0x10000; ++unit) {
+        const QChar c{char16_t(unit)};
+        if (!FirstUnstorable(QStringView(&c, 1)))
+            held += c;
+        else if (CodePage932::encode(QStringView(&c, 1)))
+            wrong << CodePointLabel(unit);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u' ')));
+    QVERIFY(CodePage932::encode(held));
 }
 
 QTEST_APPLESS_MAIN(TestStorableText)
