@@ -1,6 +1,7 @@
 #include "core/entrycsv.h"
 
 #include "core/codepage932.h"
+#include "core/csvrows.h"
 #include "core/storabletext.h"
 #include "core/entrydates.h"
 #include "core/entryeditor.h"
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -44,7 +46,7 @@ bool needsGuard(QStringView field)
     return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
 }
 
-QString unguarded(const QString &field)
+QStringView unguarded(QStringView field)
 {
     return field.startsWith(u'\'') && needsGuard(field) ? field.sliced(1) : field;
 }
@@ -92,147 +94,88 @@ bool hasLineBreak(QStringView text)
     return std::any_of(text.begin(), text.end(), IsLineBreak);
 }
 
-// One row of the file as its fields, the line it starts on, and whether
-// its last quote was left open.
-struct Row {
-    QStringList fields;
-    int line = 0;
-    bool unclosed = false;
-};
-
-// Splits text into rows by RFC 4180: CR LF, a lone LF or a lone CR end a
-// row outside quotes; inside quotes they belong to the field.
-QList<Row> splitRows(QStringView text)
+QStringView trimmed(QStringView text)
 {
-    QList<Row> rows;
-    int line = 1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto lineBreakAt = [&](qsizetype at) { return text[at] == u'\r' || text[at] == u'\n'; };
-    auto skipLineBreak = [&] {
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        ++i;
-        ++line;
-    };
-    while (i < n) {
-        Row row;
-        row.line = line;
-        QString field;
-        bool rowDone = false;
-        while (!rowDone) {
-            if (i < n && text[i] == u'"') {
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    if (text[i] == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            field += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (lineBreakAt(i)) {
-                        const qsizetype from = i;
-                        skipLineBreak();
-                        field += text.sliced(from, i - from);
-                        continue;
-                    }
-                    const qsizetype from = i;
-                    while (i < n && text[i] != u'"' && !lineBreakAt(i))
-                        ++i;
-                    field += text.sliced(from, i - from);
-                }
-                if (!closed)
-                    row.unclosed = true;
-            }
-            // Unquoted text, or what follows a closing quote, up to the field's end.
-            const qsizetype from = i;
-            while (i < n && text[i] != u',' && !lineBreakAt(i))
-                ++i;
-            field += text.sliced(from, i - from);
-            row.fields << std::exchange(field, QString());
-            if (i < n && text[i] == u',') {
-                ++i;
-                continue;
-            }
-            if (i < n)
-                skipLineBreak();
-            rowDone = true;
-        }
-        rows << std::move(row);
-    }
-    return rows;
-}
-
-QString trimmed(const QString &text)
-{
-    qsizetype from = 0, to = text.size();
     auto blank = [](QChar c) { return c == u' ' || c == QChar(0x3000); };
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.sliced(from, to - from);
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
 }
 
 // The log line for a row, or why there is none. checkStorable false: the
 // whole file is known to hold only characters the log can store.
-std::optional<QString> lineOf(Row row, QString &reason, bool checkStorable)
+std::optional<QString> lineOf(const CsvRows &row, QString &reason, bool checkStorable)
 {
-    if (row.unclosed) {
+    if (row.unclosed()) {
         reason = QStringLiteral("引用符（\"）が閉じていません。");
         return std::nullopt;
     }
-    if (row.fields.size() != 4) {
-        reason = QStringLiteral("列が4つではありません（%1列）。").arg(row.fields.size());
+    if (row.fields().size() != 4) {
+        reason = QStringLiteral("列が4つではありません（%1列）。").arg(row.fields().size());
         return std::nullopt;
     }
-    for (QString &field : row.fields)
-        field = unguarded(field);
+    std::array<QStringView, 4> fields;
+    for (int i = 0; i < 4; ++i)
+        fields[i] = unguarded(row.fields()[i]);
+    QString logDates[2];
     for (int i = 0; i < 2; ++i) {
-        if (const auto written = EntryDates::ParseWritten(row.fields[i]); written && written->fourDigitYear)
-            row.fields[i] = EntryDates::LogForm(written->date);
-        else if (EntryDates::LacksYear(row.fields[i])) {
+        if (const auto written = EntryDates::ParseWritten(fields[i]); written && written->fourDigitYear) {
+            logDates[i] = EntryDates::LogForm(written->date);
+            fields[i] = logDates[i];
+        } else if (EntryDates::LacksYear(fields[i])) {
             reason = QStringLiteral("「%1」の「%2」には年がありません（2024/01/07 のように年から書いてください）。")
-                         .arg(Columns[i], row.fields[i].trimmed());
+                         .arg(Columns[i], fields[i].trimmed());
             return std::nullopt;
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (hasLineBreak(row.fields[i])) {
+        if (hasLineBreak(fields[i])) {
             reason = QStringLiteral("「%1」に改行があります。応募データは1件を1行で保存するため読み込めません。")
                          .arg(Columns[i]);
             return std::nullopt;
         }
-        if (i < 3 && row.fields[i].contains(u'\t')) {
+        if (i < 3 && fields[i].contains(u'\t')) {
             reason = QStringLiteral("「%1」にタブがあります。").arg(Columns[i]);
             return std::nullopt;
         }
-        if (const UnstorableCharacter bad = checkStorable ? FirstUnstorable(row.fields[i]) : UnstorableCharacter{}) {
+        if (const UnstorableCharacter bad = checkStorable ? FirstUnstorable(fields[i]) : UnstorableCharacter{}) {
             reason = QStringLiteral("「%1」の「%2」（%3）は保存できない文字です。")
-                         .arg(Columns[i], row.fields[i].mid(bad.position, bad.length), CodePointLabel(bad.codePoint));
+                         .arg(Columns[i], fields[i].mid(bad.position, bad.length), CodePointLabel(bad.codePoint));
             return std::nullopt;
         }
     }
-    const auto result = resultOfWord(trimmed(row.fields[2]));
+    const auto result = resultOfWord(trimmed(fields[2]));
     if (!result) {
-        reason = QStringLiteral("勝敗「%1」が読めません（勝・負・まだのどれかです）。").arg(row.fields[2]);
+        reason = QStringLiteral("勝敗「%1」が読めません（勝・負・まだのどれかです）。").arg(fields[2]);
         return std::nullopt;
     }
-    const EntryEditor::Boxes boxes = EntryEditor::FillEmpty({row.fields[0], row.fields[1], row.fields[3]});
-    return ComposeRecord(boxes.entryDate, boxes.drawDate, *result, boxes.content);
+    if (fields[0].isEmpty() || fields[1].isEmpty() || fields[3].isEmpty()) {
+        const EntryEditor::Boxes boxes
+            = EntryEditor::FillEmpty({fields[0].toString(), fields[1].toString(), fields[3].toString()});
+        return ComposeRecord(boxes.entryDate, boxes.drawDate, *result, boxes.content);
+    }
+    return ComposeRecord(fields[0], fields[1], *result, fields[3]);
 }
 
 // An empty line, or a row of nothing but separators (",,,"), as
 // spreadsheets write for an empty row among the used ones: no entry.
-bool isBlank(const Row &row)
+bool isBlank(const CsvRows &row)
 {
-    return !row.unclosed
-        && std::all_of(row.fields.begin(), row.fields.end(), [](const QString &f) { return trimmed(f).isEmpty(); });
+    return !row.unclosed() && std::all_of(row.fields().begin(), row.fields().end(), [](QStringView field) {
+        return trimmed(field).isEmpty();
+    });
+}
+
+bool isHeader(const CsvRows &row)
+{
+    if (row.fields().size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (trimmed(row.fields()[i]) != Columns[i])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -300,28 +243,22 @@ ReadResult Read(QByteArrayView bytes)
     // line breaks and guards that part the text, so the whole text is
     // converted at once.
     text = ToCodePage932Forms(text);
-    const QList<Row> rows = splitRows(text);
-    if (rows.isEmpty() || rows.first().fields.size() != 4 || [&] {
-            for (int i = 0; i < 4; ++i)
-                if (trimmed(rows.first().fields[i]) != Columns[i])
-                    return true;
-            return false;
-        }()) {
+    CsvRows rows(text);
+    if (!rows.next() || !isHeader(rows)) {
         result.error = QStringLiteral("1行目が見出し「%1」ではありません。").arg(header());
         return result;
     }
     // Each field is a part of the text, less quotes and guards: a text the
-    // log can store whole needs no check of each field, which is the slow
-    // part of a large file.
+    // log can store whole needs no check of each field.
     const bool checkStorable = bool(FirstUnstorable(text));
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        if (isBlank(rows[r]))
+    while (rows.next()) {
+        if (isBlank(rows))
             continue;
         QString reason;
-        if (const auto line = lineOf(rows[r], reason, checkStorable))
-            result.lines << *line;
+        if (auto line = lineOf(rows, reason, checkStorable))
+            result.lines << std::move(*line);
         else
-            result.refused << RefusedRow{rows[r].line, reason};
+            result.refused << RefusedRow{rows.line(), reason};
     }
     return result;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 // JIS X 0208 codes that JIS mappings and Microsoft's code page 932 table
-// decode to different characters: the JIS form first.
+// decode to different characters: the JIS form first, in its order.
 struct Pair {
     char16_t jis;
     char16_t codePage932;
@@ -24,6 +24,8 @@ constexpr std::array<Pair, 7> JisForms{{
 
 char16_t codePage932Form(char16_t c)
 {
+    if (c < JisForms.front().jis || c > JisForms.back().jis)
+        return c;  // most characters, at the cost of two comparisons
     for (const Pair &pair : JisForms)
         if (pair.jis == c)
             return pair.codePage932;
