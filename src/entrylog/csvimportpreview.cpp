@@ -38,10 +38,11 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        return EntryCsv::header().split(u',').value(section);
+        return m_columns.value(section);
     }
 
 private:
+    const QStringList m_columns = EntryCsv::header().split(u',');  // asked for at every paint
     QStringList m_lines;
 };
 

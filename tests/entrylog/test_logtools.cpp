@@ -233,7 +233,10 @@ void TestLogTools::previewShowsEntriesAndRefusedRows()
     QCOMPARE(table->model()->rowCount(), 3);
     QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("商品券, 千円"));
     QCOMPARE(table->model()->index(1, 2).data().toString(), QStringLiteral("勝\u3000"));
-    QCOMPARE(table->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("内容"));
+    const QStringList columns{QStringLiteral("応募日"), QStringLiteral("抽選日"), QStringLiteral("勝敗"),
+                              QStringLiteral("内容")};
+    for (int column = 0; column < 5; ++column)
+        QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(), columns.value(column));
     QCOMPARE(preview.findChild<QPlainTextEdit *>(QStringLiteral("Refused"))->toPlainText(),
              QStringLiteral("3行目：列が4つではありません（5列）。\n7行目：x"));
     const QString summary = preview.findChild<QLabel *>(QStringLiteral("Summary"))->text();
