@@ -51,17 +51,33 @@ QStringView unguarded(QStringView field)
     return field.startsWith(u'\'') && needsGuard(field) ? field.sliced(1) : field;
 }
 
-QString dateForSpreadsheet(QStringView field)
+// The date of a field in the editor's form, yy/mm/dd (yyyy/mm/dd for a year
+// outside the window): what the export writes with its four-digit year and
+// the import turns back into that form.
+std::optional<QDate> editorsDate(QStringView field)
 {
     const auto written = EntryDates::ParseWritten(field);
-    if (written && !written->fourDigitYear)
-        return EntryDates::FourDigitForm(written->date);
-    return field.toString();
+    if (written && EntryDates::LogForm(written->date) == field)
+        return written->date;
+    return std::nullopt;
 }
 
-void appendField(QString &out, QStringView field)
+// Whether a date field is written guarded: a formula as in any field, and
+// any other text a spreadsheet would read as a date (or the import would
+// turn into another form, or refuse for want of a year): 24/1/7,
+// 1997/09/25, 1/7. Guarded, it shows as text and reads back as it was. As
+// for formulas, a ' before such a text is guarded too.
+bool dateNeedsGuard(QStringView field)
 {
-    const bool guarded = needsGuard(field);
+    if (needsGuard(field))
+        return true;
+    while (field.startsWith(u'\''))
+        field = field.sliced(1);
+    return (EntryDates::ParseWritten(field) || EntryDates::LacksYear(field)) && !editorsDate(field);
+}
+
+void appendField(QString &out, QStringView field, bool guarded)
+{
     const bool quoted
         = guarded || field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!quoted) {
@@ -79,14 +95,12 @@ void appendField(QString &out, QStringView field)
     out += u'"';
 }
 
-void appendRow(QString &out, const QStringList &fields)
+void appendDate(QString &out, QStringView field)
 {
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            out += u',';
-        appendField(out, fields[i]);
-    }
-    out += QLatin1String("\r\n");
+    if (const auto date = editorsDate(field))
+        appendField(out, EntryDates::FourDigitForm(*date), false);
+    else
+        appendField(out, field, dateNeedsGuard(field));
 }
 
 bool hasLineBreak(QStringView text)
@@ -117,11 +131,14 @@ std::optional<QString> lineOf(const CsvRows &row, QString &reason, bool checkSto
         return std::nullopt;
     }
     std::array<QStringView, 4> fields;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 2; i < 4; ++i)
         fields[i] = unguarded(row.fields()[i]);
     QString logDates[2];
     for (int i = 0; i < 2; ++i) {
-        if (const auto written = EntryDates::ParseWritten(fields[i]); written && written->fourDigitYear) {
+        fields[i] = row.fields()[i];
+        if (fields[i].startsWith(u'\'') && dateNeedsGuard(fields[i]))
+            fields[i] = fields[i].sliced(1);  // text as the log held it
+        else if (const auto written = EntryDates::ParseWritten(fields[i]); written && written->fourDigitYear) {
             logDates[i] = EntryDates::LogForm(written->date);
             fields[i] = logDates[i];
         } else if (EntryDates::LacksYear(fields[i])) {
@@ -196,9 +213,15 @@ QByteArray Write(const QStringList &lines)
     text += QLatin1String("\r\n");
     for (const QString &line : lines) {
         const auto fields = RecordFields(line);
-        appendRow(text,
-                  {dateForSpreadsheet(fields.entryDate()), dateForSpreadsheet(fields.drawDate()),
-                   ResultWord(fields.result()), fields.content().toString()});
+        appendDate(text, fields.entryDate());
+        text += u',';
+        appendDate(text, fields.drawDate());
+        text += u',';
+        const QString result = ResultWord(fields.result());
+        appendField(text, result, needsGuard(result));
+        text += u',';
+        appendField(text, fields.content(), needsGuard(fields.content()));
+        text += QLatin1String("\r\n");
     }
     return text.toUtf8();
 }

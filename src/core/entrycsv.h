@@ -9,11 +9,13 @@
 // spreadsheet programs on Japanese systems take it as UTF-8), CR LF, the
 // header 応募日,抽選日,勝敗,内容, one entry a row. A field holding a comma,
 // a double quote or a line break is quoted, its quotes doubled. Results are
-// written as 勝, 負 and まだ; dates with their four-digit year (2024/01/07),
-// which no spreadsheet reads as another date. A field a spreadsheet would
-// take for a formula (starting with =, +, -, @, TAB or CR) is written
-// quoted with a ' before it, so that it shows as text; reading takes that
-// ' off again.
+// written as 勝, 負 and まだ; dates in the editor's form with their
+// four-digit year (2024/01/07), which no spreadsheet reads as another date.
+// A field a spreadsheet would take for a formula (starting with =, +, -, @,
+// TAB or CR) is written quoted with a ' before it, so that it shows as
+// text, and so is a date in any other form (24/1/7, 1997/09/25, 1/7);
+// reading takes that ' off again, so that an export reads back as the very
+// lines it was written from.
 namespace EntryCsv {
 
 QString header();
@@ -50,7 +52,7 @@ struct ReadResult {
 // code page 932. Empty dates become "--/--/--", an empty content "--" and an
 // empty result まだ, as the editor stores them; a date with a four-digit year
 // (yyyy/mm/dd, yyyy/m/d, yyyy-mm-dd) is stored as the editor writes it,
-// yy/mm/dd, within 1970-2069. A row is refused when it has other than four
+// yy/mm/dd, within 1970-2069, and a guarded one as it is. A row is refused when it has other than four
 // fields, a result that is none of 勝, 負, まだ (or the log's own result
 // texts), a date with a month and day but no year, a line break anywhere or
 // a TAB in a date (a log line holds neither; a TAB in the content is kept,

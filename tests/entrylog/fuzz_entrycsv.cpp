@@ -1,9 +1,7 @@
 // libFuzzer target for the CSV reader: any bytes as a CSV file must read
 // without a crash or a sanitizer report, and the entries read, exported and
-// imported again, must come back the same lines with no row refused (a date
-// typed with a two-digit year comes back in the editor's form, yy/mm/dd, as
-// the export writes every such date in full), and export to the same bytes
-// again.
+// imported again, must come back the very same lines with no row refused,
+// and export to the same bytes again.
 //
 //   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTALVEX_FUZZ=ON
 //   cmake --build build-fuzz --target fuzz_entrycsv
@@ -11,7 +9,6 @@
 //   build-fuzz/tests/entrylog/fuzz_entrycsv -max_total_time=300 corpus tests/entrylog/fuzz_seeds_csv
 //   tests/entrylog/fixtures
 #include "core/entrycsv.h"
-#include "core/entrydates.h"
 #include "core/entryrecord.h"
 #include "core/textfile.h"
 
@@ -31,17 +28,6 @@ void check(bool ok, const char *what)
         std::fprintf(stderr, "fuzz_entrycsv: %s\n", what);
         std::abort();
     }
-}
-
-// The line with its dates as an export and an import give them back.
-QString withEditorsDates(const QString &line)
-{
-    const EntryRecord record = SplitRecord(line);
-    auto date = [](const QString &field) {
-        const auto written = EntryDates::ParseWritten(field);
-        return written && !written->fourDigitYear ? EntryDates::LogForm(written->date) : field;
-    };
-    return date(record.entryDate) + u'\t' + date(record.drawDate) + u'\t' + record.result + u'\t' + record.content;
 }
 
 }  // namespace
@@ -72,10 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(again.error.isEmpty(), "an export does not read");
     check(again.refused.isEmpty(), "an export has a row its import refuses");
     check(again.encoding == EntryCsv::Encoding::Utf8WithByteOrderMark, "an export does not read as UTF-8");
-    QStringList expected;
-    for (const QString &line : read.lines)
-        expected << withEditorsDates(line);
-    check(again.lines == expected, "exported entries import as other lines");
+    check(again.lines == read.lines, "exported entries import as other lines");
     check(EntryCsv::Write(again.lines) == exported, "a second export differs");
     return 0;
 }

@@ -42,6 +42,9 @@ private Q_SLOTS:
     void exportedDatesHaveFourDigitYears();
     void importedDates_data();
     void importedDates();
+    void roundTripKeepsEveryDate_data();
+    void roundTripKeepsEveryDate();
+    void guardedDatesComeBackFromASpreadsheet();
     void formulaGuard_data();
     void formulaGuard();
     void rowsTheLogHoldsAreTold();
@@ -311,12 +314,22 @@ void TestEntryCsv::exportedDatesHaveFourDigitYears_data()
                                   << "2069/12/31";
     QTest::newRow("00") << "00/02/29"
                         << "2000/02/29";
+    QTest::newRow("outside the window, as the editor keeps it") << "1969/12/31"
+                                                                << "1969/12/31";
+    // Any other form of a date is written as text behind the guard, so that
+    // no spreadsheet reads it as another date and the import keeps it.
     QTest::newRow("one-digit month and day") << "24/1/7"
-                                             << "2024/01/07";
+                                             << "\"'24/1/7\"";
     QTest::newRow("hyphens") << "24-01-07"
-                             << "2024/01/07";
-    QTest::newRow("four digits already") << "1997/09/25"
-                                         << "1997/09/25";
+                             << "\"'24-01-07\"";
+    QTest::newRow("four digits within the window") << "1997/09/25"
+                                                   << "\"'1997/09/25\"";
+    QTest::newRow("no year") << "1/7"
+                             << "\"'1/7\"";
+    QTest::newRow("' before such a date") << "'24/1/7"
+                                          << "\"''24/1/7\"";
+    QTest::newRow("' before the editor's form") << "'24/01/07"
+                                                << "'24/01/07";
     QTest::newRow("no date") << "--/--/--"
                              << "--/--/--";
     QTest::newRow("free text") << "抽選日未定"
@@ -377,6 +390,57 @@ void TestEntryCsv::importedDates_data()
                               << "";
     QTest::newRow("English month") << "Jan 07"
                                    << "";
+    // The guard the export puts before a date comes off, and what follows is
+    // kept as it is, neither turned into the editor's form nor refused.
+    QTest::newRow("guarded yy/m/d") << "'24/1/7"
+                                    << "24/1/7";
+    QTest::newRow("guarded yyyy/mm/dd") << "'2024/01/07"
+                                        << "2024/01/07";
+    QTest::newRow("guarded m/d") << "'1/7"
+                                 << "1/7";
+    QTest::newRow("guarded, with a ' of its own") << "''1/7"
+                                                  << "'1/7";
+    QTest::newRow("a ' before the editor's form is no guard") << "'24/01/07"
+                                                              << "'24/01/07";
+    QTest::newRow("a ' before other text is no guard") << "'未定"
+                                                       << "'未定";
+}
+
+void TestEntryCsv::roundTripKeepsEveryDate_data()
+{
+    QTest::addColumn<QString>("logDate");
+    // Every form in which the log may hold a date, as the editor accepts them.
+    for (const char *date : {"24/01/07",  "24/1/7",     "24-01-07",   "24.01.07",   "97/9/5",     "1997/09/25",
+                             "1997/9/25", "2024-01-07", "1969/12/31", "2070/01/01", "1969/1/1",   "２４/０１/０７",
+                             " 24/01/07", "24/01/07 ",  "1/7",        "01-07",      "1月7日",     "Jan 07",
+                             "'24/1/7",   "''1/7",      "'24/01/07",  "--/--/--",   "抽選日未定", "1997年9月",
+                             "97/02/30",  "=1",         "-"})
+        QTest::newRow(date) << QString::fromUtf8(date);
+}
+
+// An export read back gives every line as the log holds it, so that reading
+// it again finds them all in the log.
+void TestEntryCsv::roundTripKeepsEveryDate()
+{
+    QFETCH(QString, logDate);
+    const QStringList lines{logDate + u"\t24/01/30\t勝\u3000\tx", u"24/01/07\t" + logDate + u"\t\u3000負\ty"};
+    const EntryCsv::ReadResult read = EntryCsv::Read(EntryCsv::Write(lines));
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY2(read.refused.isEmpty(), qPrintable(read.refused.value(0).reason));
+    QCOMPARE(read.lines, lines);
+    QCOMPARE(EntryCsv::PartByLog(read.lines, lines).known, lines);
+}
+
+// An export with such dates, opened in Calc (default import options) and
+// saved again as Shift_JIS: the guarded dates stay text and come back.
+void TestEntryCsv::guardedDatesComeBackFromASpreadsheet()
+{
+    const EntryCsv::ReadResult read = EntryCsv::Read(fixture("calc-guarded-dates.csv"));
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY(read.refused.isEmpty());
+    QCOMPARE(read.lines,
+             (QStringList{line(u"24/1/7\t--/--/--\t勝\u3000\ta"), line(u"1997/09/25\t1/7\t－－\tb"),
+                          line(u"24-01-07\t２４/０１/０７\t\u3000負\tc")}));
 }
 
 void TestEntryCsv::importedDates()
