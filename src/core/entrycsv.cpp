@@ -288,7 +288,22 @@ ReadResult Read(QByteArrayView bytes)
 
 Novelty PartByLog(const QStringList &read, const QStringList &log)
 {
-    const QSet<QString> held(log.begin(), log.end());
+    // The set is made of the smaller side, mostly the file: a few rows read
+    // beside years of entries cost one pass over the log, not a set of it.
+    QSet<QStringView> held;
+    if (log.size() <= read.size()) {
+        held.reserve(log.size());
+        for (const QString &line : log)
+            held.insert(line);
+    } else {
+        QSet<QStringView> wanted;
+        wanted.reserve(read.size());
+        for (const QString &line : read)
+            wanted.insert(line);
+        for (const QString &line : log)
+            if (wanted.contains(line))
+                held.insert(line);
+    }
     Novelty parted;
     for (const QString &line : read)
         (held.contains(line) ? parted.known : parted.fresh) << line;

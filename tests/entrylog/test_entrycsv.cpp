@@ -514,9 +514,17 @@ void TestEntryCsv::rowsTheLogHoldsAreTold()
                   c = line(u"97/09/27\t97/10/31\t\u3000負\tc");
     // Only all four fields alike make the same entry.
     const QString otherResult = line(u"97/09/25\t97/10/31\t－－\ta");
-    const EntryCsv::Novelty parted = EntryCsv::PartByLog({a, b, otherResult, c, a}, {c, a});
-    QCOMPARE(parted.fresh, (QStringList{b, otherResult}));
-    QCOMPARE(parted.known, (QStringList{a, c, a}));
+    const QStringList read{a, b, otherResult, c, a};
+    // A log shorter than the file, and one longer, holding more besides.
+    QStringList longLog{c};
+    for (int i = 0; i < 10; ++i)
+        longLog << line(u"97/09/28\t97/10/31\t－－\t") + QString::number(i);
+    longLog << a;
+    for (const QStringList &log : {QStringList{c, a}, longLog}) {
+        const EntryCsv::Novelty parted = EntryCsv::PartByLog(read, log);
+        QCOMPARE(parted.fresh, (QStringList{b, otherResult}));
+        QCOMPARE(parted.known, (QStringList{a, c, a}));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEntryCsv)
