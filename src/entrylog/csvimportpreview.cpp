@@ -46,10 +46,10 @@ private:
     QStringList m_lines;
 };
 
-CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, const QStringList &log,
+CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, EntryCsv::Novelty parted,
                                    QWidget *parent)
     : QDialog(parent), m_fileName(fileName), m_encoding(read.encoding), m_refused(read.refused.size()),
-      m_lines(read.lines), m_read(EntryCsv::PartByLog(read.lines, log))
+      m_lines(read.lines), m_read(std::move(parted))
 {
     setObjectName(QStringLiteral("CsvImportPreview"));
     setWindowTitle(QStringLiteral("CSV から読み込む"));

@@ -18,7 +18,10 @@ class PreviewRows;
 class CsvImportPreview final : public QDialog {
     Q_OBJECT
 public:
-    CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, const QStringList &log,
+    // parted: the entries read, parted by what the log holds already
+    // (EntryCsv::PartByLog), which costs a pass over a large log and is
+    // best done beside the window.
+    CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, EntryCsv::Novelty parted,
                      QWidget *parent = nullptr);
 
     // The log lines "読み込む" adds, in file order.

@@ -48,20 +48,38 @@ void LogTools::importCsv()
         importFile(path);
 }
 
+namespace {
+
+// A CSV file as read for the preview, and its entries parted by the log.
+struct ReadForPreview {
+    EntryCsv::ReadResult read;
+    EntryCsv::Novelty parted;
+};
+
+}  // namespace
+
 void LogTools::importFile(const QString &path)
 {
     m_lastFolder = QFileInfo(path).absolutePath();
     m_log.setEnabled(false);
-    auto *reading = new QFutureWatcher<EntryCsv::ReadResult>(this);
+    auto *reading = new QFutureWatcher<ReadForPreview>(this);
     connect(reading, &QFutureWatcherBase::finished, this, [this, reading, path] {
         reading->deleteLater();
         m_log.setEnabled(true);
-        showImport(path, reading->result());
+        ReadForPreview file = reading->result();
+        showImport(path, file.read, std::move(file.parted));
     });
-    reading->setFuture(RunOnPool<EntryCsv::ReadResult>(m_reading, [path] { return CsvFile::Import(path); }));
+    // The lines are shared, not copied: the log may change meanwhile, the
+    // worker reads them as they were.
+    reading->setFuture(RunOnPool<ReadForPreview>(m_reading, [path, log = m_log.log().lines()] {
+        ReadForPreview file{CsvFile::Import(path), {}};
+        if (file.read.error.isEmpty())
+            file.parted = EntryCsv::PartByLog(file.read.lines, log);
+        return file;
+    }));
 }
 
-void LogTools::showImport(const QString &path, const EntryCsv::ReadResult &read)
+void LogTools::showImport(const QString &path, const EntryCsv::ReadResult &read, EntryCsv::Novelty parted)
 {
     if (!read.error.isEmpty()) {
         m_desktop.ShowMessage(
@@ -69,7 +87,7 @@ void LogTools::showImport(const QString &path, const EntryCsv::ReadResult &read)
             MessageStyle::Exclamation);
         return;
     }
-    auto *preview = new CsvImportPreview(QDir::toNativeSeparators(path), read, m_log.log().lines(), &m_log);
+    auto *preview = new CsvImportPreview(QDir::toNativeSeparators(path), read, std::move(parted), &m_log);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview, &QDialog::accepted, this, [this, preview] { m_log.ImportEntries(preview->chosenLines()); });
     preview->open();

@@ -18,8 +18,9 @@ public:
 
     void exportCsv(bool shownOnly);
     void importCsv();
-    // Reads path on a thread of its own, the window answering meanwhile
-    // but taking no input, then shows what it would add; 読み込む adds it.
+    // Reads path and finds which of its entries the log holds already on a
+    // thread of its own, the window answering meanwhile but taking no
+    // input, then shows what it would add; 読み込む adds it.
     void importFile(const QString &path);
     void showChart();
     // Lets the user choose a backup copy of the log and puts it back.
@@ -27,7 +28,7 @@ public:
 
 private:
     QString folder() const;
-    void showImport(const QString &path, const EntryCsv::ReadResult &read);
+    void showImport(const QString &path, const EntryCsv::ReadResult &read, EntryCsv::Novelty parted);
 
     lList &m_log;
     DesktopServices &m_desktop;

@@ -197,25 +197,30 @@ void TestLogTools::importIntoAnUnreadableLogSetsItAsideFirst()
     QCOMPARE(f->fileLines().size(), before.size() + added.size());
 }
 
-// The file is read off the window's thread: the window takes no input
-// until the preview, which opens by itself when the read is in.
+// The file is read, and its rows sought in the log, off the window's
+// thread: the window takes no input until the preview, which opens by
+// itself when the read is in.
 void TestLogTools::aCsvFileIsReadWhileTheWindowAnswers()
 {
     f->writeLog({lines[2]});
     lList &log = f->open();
     const QString csv = f->dir.filePath(QStringLiteral("in.csv"));
     // As a spreadsheet saves it: UTF-8 without a byte order mark, four-digit years.
-    QVERIFY(writeBytes(
-        csv,
-        QByteArray("\xe5\xbf\x9c\xe5\x8b\x9f\xe6\x97\xa5,\xe6\x8a\xbd\xe9\x81\xb8\xe6\x97\xa5,"
-                   "\xe5\x8b\x9d\xe6\x95\x97,\xe5\x86\x85\xe5\xae\xb9\r\n"
-                   "1997/08/15,1997/10/31,\xe5\x8b\x9d,\"\"\"\xe6\x97\x85\xe8\xa1\x8c\"\"\xe5\x88\xb8\"\r\n")));
+    QVERIFY(
+        writeBytes(csv,
+                   QByteArray("\xe5\xbf\x9c\xe5\x8b\x9f\xe6\x97\xa5,\xe6\x8a\xbd\xe9\x81\xb8\xe6\x97\xa5,"
+                              "\xe5\x8b\x9d\xe6\x95\x97,\xe5\x86\x85\xe5\xae\xb9\r\n"
+                              "1997/08/15,1997/10/31,\xe5\x8b\x9d,\"\"\"\xe6\x97\x85\xe8\xa1\x8c\"\"\xe5\x88\xb8\"\r\n"
+                              "1999/01/01,--/--/--,\xe8\xb2\xa0,\xe3\x83\x86\xe3\x83\xac\xe3\x83\x93\r\n")));
     log.findChild<LogTools *>()->importFile(csv);
     QVERIFY(!log.isEnabled());
     CsvImportPreview *preview = nullptr;
     QTRY_VERIFY((preview = log.findChild<CsvImportPreview *>()) != nullptr);
     QVERIFY(log.isEnabled());
     QVERIFY(preview->isVisible());
+    // The row the log holds already is told and left out.
+    const QString summary = preview->findChild<QLabel *>(QStringLiteral("Summary"))->text();
+    QVERIFY2(summary.contains(u"同じ内容の行が既にある 1件は加えません"), qPrintable(summary));
     QCOMPARE(preview->chosenLines(), QStringList{lines[1]});
     QTest::mouseClick(preview->importButton(), Qt::LeftButton);
     QCOMPARE(f->fileLines(), (QStringList{lines[1], lines[2]}));
@@ -228,7 +233,7 @@ void TestLogTools::previewShowsEntriesAndRefusedRows()
     read.encoding = EntryCsv::Encoding::CodePage932;
     read.lines = lines;
     read.refused = {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}};
-    CsvImportPreview preview(QStringLiteral("in.csv"), read, {});
+    CsvImportPreview preview(QStringLiteral("in.csv"), read, EntryCsv::PartByLog(read.lines, {}));
     auto *table = preview.findChild<QTableView *>(QStringLiteral("Entries"));
     QCOMPARE(table->model()->rowCount(), 3);
     QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("商品券, 千円"));
@@ -262,7 +267,7 @@ void TestLogTools::previewLeavesOutWhatTheLogHolds()
     const QString fresh = record("98/05/05", "98/06/01", Won, "新しい");
     EntryCsv::ReadResult read;
     read.lines = {lines[1], fresh, lines[0]};
-    CsvImportPreview preview(QStringLiteral("in.csv"), read, log.log().lines());
+    CsvImportPreview preview(QStringLiteral("in.csv"), read, EntryCsv::PartByLog(read.lines, log.log().lines()));
     auto *summary = preview.findChild<QLabel *>(QStringLiteral("Summary"));
     auto *rows = preview.findChild<QTableView *>(QStringLiteral("Entries"))->model();
     QVERIFY(preview.addKnownBox()->isEnabled());
@@ -285,7 +290,7 @@ void TestLogTools::previewLeavesOutWhatTheLogHolds()
 
     // Only rows the log already holds: nothing to add until the box is ticked.
     read.lines = {lines[2]};
-    CsvImportPreview again(QStringLiteral("in.csv"), read, log.log().lines());
+    CsvImportPreview again(QStringLiteral("in.csv"), read, EntryCsv::PartByLog(read.lines, log.log().lines()));
     QVERIFY(!again.importButton()->isEnabled());
     again.addKnownBox()->setChecked(true);
     QVERIFY(again.importButton()->isEnabled());
