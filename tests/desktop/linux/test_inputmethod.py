@@ -80,8 +80,10 @@ def start_x_server():
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                               pass_fds=(write_end,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
-    display = os.read(read_end, 64).decode().strip()
-    os.close(read_end)
+    # The whole line: the server writes the number and the line's end apart,
+    # and ends when the pipe is gone before the second write.
+    with os.fdopen(read_end) as f:
+        display = f.readline().strip()
     if not display:
         server.kill()
         server.wait()
@@ -96,6 +98,7 @@ class Session:
         self.home = home
         self.processes = []
         self.lines = queue.Queue()
+        self.bus = None  # IBus, once asked
         self.env = dict(os.environ)
         try:
             self.start()
@@ -107,14 +110,21 @@ class Session:
         # Started here rather than by the engine, which would leave it behind.
         self.spawn(["/usr/lib/mozc/mozc_server"])
         self.spawn(["ibus-daemon", "--replace", "--panel=disable"])
-        deadline = time.monotonic() + 30
-        while not self.engine_is_mozc():
-            if time.monotonic() > deadline:
-                raise RuntimeError("IBus did not take the Mozc engine")
-            time.sleep(0.2)
+        wait(self.engine_is_mozc, "IBus to take the Mozc engine")
         fixture = self.spawn([os.path.join(self.home, "fixture"), os.path.join(self.home, "data")],
                              extra={"QT_IM_MODULE": "ibus", "QT_QPA_PLATFORM": "xcb"}, stdout=subprocess.PIPE)
         threading.Thread(target=self.read, args=(fixture.stdout,), daemon=True).start()
+
+    def input_context_focused(self):
+        import gi
+        gi.require_version("IBus", "1.0")
+        from gi.repository import IBus
+        if self.bus is None:
+            self.bus = IBus.Bus()
+        try:
+            return self.bus.is_connected() and bool(self.bus.current_input_context())
+        except Exception:  # no context has the focus
+            return False
 
     def engine_is_mozc(self):
         quiet = {"env": self.env, "stdout": subprocess.PIPE, "stderr": subprocess.DEVNULL}
@@ -141,17 +151,10 @@ class Session:
                 process.kill()
                 process.wait()
 
-    def events(self, wait):
-        """The fixture's events until none has come for `wait` seconds."""
-        got = []
-        while True:
-            try:
-                got.append(self.lines.get(timeout=wait))
-            except queue.Empty:
-                return got
-
-    def expect(self, what, timeout=20):
-        """Waits for an event; returns its value and the events before it."""
+    def expect(self, what, value=lambda v: True, timeout=30):
+        """Waits for an event what whose value passes value(); returns the
+        value and the events before it. Nothing here waits for a quiet spell:
+        an event's absence is seen in the events before a later one."""
         deadline = time.monotonic() + timeout
         before = []
         while time.monotonic() < deadline:
@@ -159,7 +162,7 @@ class Session:
                 event = self.lines.get(timeout=max(0.01, deadline - time.monotonic()))
             except queue.Empty:
                 break
-            if event[0] == what:
+            if event[0] == what and value(event[1]):
                 return event[1], before
             before.append(event)
         raise AssertionError("no %r from the dialog; it said %r" % (what, before))
@@ -169,6 +172,15 @@ class Session:
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
+
+
+def wait(condition, what, timeout=30):
+    """Polls condition until it holds; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
 
 
 def check(condition, message):
@@ -183,33 +195,43 @@ def inner(home):
         # The dialog says it once its field has the keyboard: a loaded
         # machine may take a while to get there.
         session.expect("ready", timeout=90)
+        # And its input context has IBus's focus: keys typed before would
+        # reach the field as they are.
+        wait(session.input_context_focused, "IBus to focus the dialog's input context")
         session.type("yamada")
-        events = session.events(1.0)
-        check(("preedit", "やまだ") in events, "romaji compose to the reading, underlined in the field")
-        check(not any(e[0] == "text" for e in events), "the field's text does not take the reading yet")
+        _, before = session.expect("preedit", lambda v: v == "やまだ")
+        print("ok: romaji compose to the reading, underlined in the field")
         session.keys("space")
-        events = session.events(1.0)
-        converted = [e[1] for e in events if e[0] == "preedit"]
-        check(converted and converted[-1] not in ("", "やまだ"), "Space converts the reading: %r" % converted)
+        converted, before_conversion = session.expect("preedit", lambda v: v not in ("", "やまだ"))
+        print("ok: Space converts the reading: %r" % converted)
         session.keys("Return")
-        committed, _ = session.expect("commit")
-        check(committed == converted[-1], "Enter while converting commits the conversion")
-        text, _ = session.expect("text")
+        committed, before_commit = session.expect("commit")
+        converted = ([converted] + [v for e, v in before_commit if e == "preedit"])[-1]
+        check(not any(e[0] == "text" for e in before + before_conversion + before_commit),
+              "the field's text does not take the reading before the commit")
+        check(committed == converted, "Enter while converting commits the conversion")
+        text, before_text = session.expect("text")
         check(text == committed, "the field takes it")
-        check(not any(e[0] == "hidden" for e in session.events(1.0)),
-              "Enter while converting does not press the dialog's Set")
         # Mozc gives the wave dash U+301C for "~", as Linux input methods do.
         session.type("~")
         session.keys("Return")
-        wave, _ = session.expect("commit")
+        wave, before = session.expect("commit")
+        check(not any(e[0] == "hidden" for e in before_text + before),
+              "Enter while converting does not press the dialog's Set")
         check(wave == "\u301c", "the input method commits the JIS wave dash: %r" % wave)
-        check(not any(e[0] == "hidden" for e in session.events(1.0)), "nor does Enter while composing")
+        # The next key's reading comes after whatever that Enter did.
+        session.type("a")
+        _, before = session.expect("preedit", lambda v: v == "あ")
+        check(not any(e[0] == "hidden" for e in before), "nor does Enter while composing")
         session.keys("Return")
-        session.expect("hidden")
-        print("ok: the next Enter presses Set")
+        _, before = session.expect("commit", lambda v: v == "あ")
+        session.keys("Return")
+        _, after = session.expect("hidden")
+        check(not any(e[0] == "hidden" for e in before) and not any(e[0] == "commit" for e in after),
+              "the next Enter, with nothing composed, presses Set")
         with open(os.path.join(home, "data", "talvex.dat"), "rb") as f:
             lines = f.read().split(b"\r\n")
-        expected = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=(committed + "\uff5e").encode(),
+        expected = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=(committed + "\uff5eあ").encode(),
                                   capture_output=True, check=True).stdout
         check(lines[2] == expected, "the file holds the code page 932 wave dash: %r" % lines[2])
         return 0
