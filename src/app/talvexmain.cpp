@@ -1,6 +1,7 @@
 #include "app/talvexmain.h"
 
 #include "app/commandline.h"
+#include "desktop/fontconfigload.h"
 #include "desktop/fonts.h"
 #include "desktop/platformwindows.h"
 #include "desktop/qtdesktopservices.h"
@@ -26,6 +27,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     done("loaded");
     if (const std::optional<int> exitCode = TakeCommandLine(argc, argv))
         return *exitCode;
+    FontConfigLoad fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvex"));
     QApplication::setOrganizationName(QStringLiteral("talvex"));
@@ -34,6 +36,8 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(CreateStartupStyle());
     done("application");
+    fontConfig.wait();
+    done("font configuration read");
     Fonts::installSubstitutes();
     InstallQtJapanese(app);
     done("fonts and translation");

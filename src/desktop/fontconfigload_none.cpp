@@ -1,0 +1,7 @@
+#include "desktop/fontconfigload.h"
+
+FontConfigLoad::FontConfigLoad() = default;
+
+FontConfigLoad::~FontConfigLoad() = default;
+
+void FontConfigLoad::wait() {}
