@@ -1,71 +1,122 @@
 #include "core/codepage932.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "core/codepage932table.h"
 
-// ICU's "windows-31j" is Microsoft's table (U+FF0D, U+FF5E, NEC and IBM
-// extensions), not JIS Shift_JIS, with two differences handled here: it
-// swaps the control codes 0x1A, 0x1C and 0x7F as IBM's code page does, and it
-// marks undecodable bytes with SUB, which a real 0x1A also is. These three
-// bytes are never part of a two-byte character, so they are passed through
-// as themselves and ICU sees only the pieces between them. A Windows build
-// without ICU gets its own implementation of these functions.
+#include <array>
+#include <memory>
+
+// Microsoft's table (U+FF0D, U+FF5E, NEC and IBM extensions), not JIS
+// Shift_JIS, read from a table of our own rather than through ICU, which a
+// start would otherwise load (a megabyte) to read talvex.dat. Undecodable
+// bytes read as U+FFFD: a lead byte with a trail byte whose code has no
+// character as one, a lead byte before any other byte as one alone, the
+// other byte being read afresh. A Windows build gets its own implementation
+// of these functions, on the system's tables.
 
 namespace CodePage932 {
 namespace {
 
-constexpr const char *IcuName = "windows-31j";
+constexpr char16_t NoCharacter = 0;  // in the two-byte table
+constexpr char16_t Undecodable = QChar::ReplacementCharacter;
 
-bool isPassedThrough(char16_t c)
+// ASCII, the control codes included, and the half-width katakana A1-DF;
+// 80, A0 and FD-FF are no character.
+char16_t singleByte(unsigned char b)
 {
-    return c == 0x1a || c == 0x1c || c == 0x7f;
+    if (b < 0x80)
+        return b;
+    if (b >= 0xa1 && b <= 0xdf)
+        return char16_t(0xff61 + (b - 0xa1));
+    return Undecodable;
 }
 
-bool isLeadByte(unsigned char b)
+char16_t pairCharacter(int lead, int trail)
 {
-    return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
+    return PairCharacters[lead * TrailBytes + trail];
 }
 
-// Whether bytes end in the first half of a two-byte character, as a file cut
-// off mid-character does. ICU drops such a byte without a word. No invalid
-// trail byte is itself a lead byte, so pairing the bytes from the start
-// finds the characters as ICU does.
-bool endsInLeadByte(QByteArrayView bytes)
+// Where one character has several codes, the one Microsoft's encoder and
+// ICU's write: JIS X 0208 first, then NEC's row 13, then IBM's extension,
+// then NEC's copy of IBM's extension, then the rest.
+std::array<int, LeadBytes> leadsByPreference()
 {
-    qsizetype i = 0;
-    while (i < bytes.size())
-        i += isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-    return i > bytes.size();
+    std::array<int, LeadBytes> order{};
+    int n = 0;
+    const auto add = [&](int from, int to) {
+        for (int b = from; b <= to; ++b)
+            order[n++] = leadIndex(b);
+    };
+    add(0x81, 0x84);
+    add(0x88, 0x9f);
+    add(0xe0, 0xea);
+    add(0x87, 0x87);
+    add(0xfa, 0xfc);
+    add(0xed, 0xee);
+    add(0x85, 0x86);
+    add(0xeb, 0xec);
+    add(0xef, 0xf9);
+    return order;
+}
+
+// The code of each UTF-16 code unit, lead byte high, 0 for none; drawn once
+// from the two-byte table, at the first encoding.
+using CodeTable = std::array<unsigned short, 0x10000>;
+
+std::unique_ptr<CodeTable> drawCodes()
+{
+    auto codes = std::make_unique<CodeTable>();
+    for (const int lead : leadsByPreference()) {
+        const int leadByte = lead < 31 ? 0x81 + lead : 0xe0 + (lead - 31);
+        for (int trail = 0; trail < TrailBytes; ++trail) {
+            const char16_t c = pairCharacter(lead, trail);
+            const int trailByte = trail < 63 ? 0x40 + trail : 0x80 + (trail - 63);
+            if (c != NoCharacter && !(*codes)[c])
+                (*codes)[c] = static_cast<unsigned short>(leadByte << 8 | trailByte);
+        }
+    }
+    return codes;
+}
+
+const CodeTable &codes()
+{
+    static const std::unique_ptr<CodeTable> drawn = drawCodes();
+    return *drawn;
+}
+
+bool isSingleByte(char16_t c)
+{
+    return c < 0x80 || (c >= 0xff61 && c <= 0xff9f);
+}
+
+bool hasCode(char16_t c)
+{
+    return isSingleByte(c) || codes()[c];
 }
 
 }  // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype start = 0;
-    while (start <= bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && !isPassedThrough(static_cast<unsigned char>(bytes[end])))
-            ++end;
-        if (end > start) {
-            QByteArrayView bytesOfPiece = bytes.sliced(start, end - start);
-            const bool cutOff = endsInLeadByte(bytesOfPiece);
-            if (cutOff)
-                bytesOfPiece.chop(1);
-            QStringDecoder decoder(IcuName, QStringDecoder::Flag::Stateless);
-            QString piece = decoder.decode(bytesOfPiece);
-            if (decoder.hasError())
-                piece.replace(QChar(0x1a), QChar::ReplacementCharacter);
-            text += piece;
-            if (cutOff)
-                text += QChar::ReplacementCharacter;
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int lead = leadIndex(b);
+        if (lead < 0) {
+            out[n++] = singleByte(b);
+            continue;
         }
-        if (end < bytes.size())
-            text += QChar(static_cast<unsigned char>(bytes[end]));
-        start = end + 1;
+        const int trail = i + 1 < bytes.size() ? trailIndex(static_cast<unsigned char>(bytes[i + 1])) : -1;
+        if (trail < 0) {
+            out[n++] = Undecodable;
+            continue;
+        }
+        const char16_t c = pairCharacter(lead, trail);
+        out[n++] = c == NoCharacter ? Undecodable : c;
+        ++i;
     }
+    text.truncate(n);
     return text;
 }
 
@@ -73,38 +124,26 @@ std::optional<QByteArray> encode(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !isPassedThrough(text[end].unicode()))
-            ++end;
-        if (end > start) {
-            QStringEncoder encoder(IcuName, QStringEncoder::Flag::Stateless);
-            bytes += encoder.encode(text.sliced(start, end - start));
-            if (encoder.hasError())
-                return std::nullopt;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (isSingleByte(c)) {
+            bytes += char(c < 0x80 ? c : 0xa1 + (c - 0xff61));
+            continue;
         }
-        if (end < text.size())
-            bytes += char(text[end].unicode());
-        start = end + 1;
+        const unsigned short code = codes()[c];
+        if (!code)
+            return std::nullopt;
+        bytes += char(code >> 8);
+        bytes += char(code & 0xff);
     }
-    // A best-fit mapping (U+2212 to the full-width minus, say) is no error for
-    // ICU, but would not read back as what was typed.
-    if (decode(bytes) != text)
-        return std::nullopt;
     return bytes;
 }
 
 qsizetype firstUnmappable(QStringView text)
 {
-    if (encode(text))
-        return -1;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        if (!encode(text.mid(i, len)))
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!hasCode(text[i].unicode()))
             return i;
-        i += len;
-    }
     return -1;
 }
 
