@@ -292,5 +292,8 @@ FileError MakeOwnFolder(const QString &folder)
     }
     if (errno == EEXIST && QFileInfo(folder).isDir())
         return {};
+    // A file by the folder's name: a part of the path is no folder.
+    if (errno == EEXIST)
+        return {FileError::NoSuchFolder, folder, ENOTDIR};
     return lastError(folder);
 }

@@ -1,26 +1,44 @@
 #include "core/settingsfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include "core/fileaccess.h"
+#include "core/initext.h"
 
-// A QSettings of its own for every call: its status is that call's alone,
-// and QSettings shares the file's contents between them.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
 // Far above what the program ever writes; a larger file is not ours.
 constexpr qint64 LargestFile = 1 << 20;
 
-// Only a missing file or a regular one of a sane size is read or written:
-// a named pipe in its place would block the program, a folder or device is
-// not ours to replace.
-bool usable(const QString &path)
+// The file's text, read whole; empty where there is no file yet. Only a
+// regular file of a sane size is read: a named pipe in its place would block
+// the program, a folder or device is not ours to replace. why says what
+// stood in the way.
+std::optional<QByteArray> readWhole(const QString &path, QString *why)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return info.isFile() && info.size() <= LargestFile;
+    // A link to nothing is no file yet, whose save refuses it.
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    QFile file;
+    FileError error = OpenRegularFile(file, path);
+    QByteArray bytes;
+    if (!error && file.size() <= LargestFile)
+        error = ReadBlock(file, LargestFile + 1, &bytes, path);
+    if (!error && (file.size() > LargestFile || bytes.size() > LargestFile)) {
+        *why = QStringLiteral("「%1」は設定ファイルとしては大きすぎます（%2 KB まで）。")
+                   .arg(QDir::toNativeSeparators(path))
+                   .arg(LargestFile >> 10);
+        return std::nullopt;
+    }
+    if (error) {
+        *why = error.message();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -29,9 +47,12 @@ SettingsFile::SettingsFile(const QString &dataFolder) : m_path(QDir(dataFolder).
 
 QVariant SettingsFile::value(const QString &key, const QVariant &fallback) const
 {
-    if (!usable(m_path))
+    QString why;
+    const std::optional<QByteArray> bytes = readWhole(m_path, &why);
+    if (!bytes)
         return fallback;
-    return QSettings(m_path, QSettings::IniFormat).value(key, fallback);
+    const QVariant stored = IniText(*bytes).value(key);
+    return stored.isValid() ? stored : fallback;
 }
 
 bool SettingsFile::setValue(const QString &key, const QVariant &value)
@@ -39,43 +60,71 @@ bool SettingsFile::setValue(const QString &key, const QVariant &value)
     return setValues({{key, value}});
 }
 
+// The file's text to change, where it was read whole.
+std::optional<IniText> SettingsFile::readForChange()
+{
+    m_failure.clear();
+    const std::optional<QByteArray> bytes = readWhole(m_path, &m_failure);
+    if (!bytes)
+        return std::nullopt;
+    IniText text(*bytes);
+    if (!text.wellFormed()) {
+        m_failure = QStringLiteral("「%1」に設定として読めない行があるため、書き換えません。")
+                        .arg(QDir::toNativeSeparators(m_path));
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool SettingsFile::setValues(const QVariantMap &values)
 {
-    if (!usable(m_path))
-        return false;
-    QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)  // a file not read whole is never written over
+    std::optional<IniText> text = readForChange();
+    if (!text)
         return false;
     bool changed = false;
     for (auto value = values.begin(); value != values.end(); ++value) {
         // The file holds text: compare as the type given, so "5" equals 5.
-        QVariant stored = settings.value(value.key());
+        QVariant stored = text->value(value.key());
         if (stored.isValid() && stored.convert(value->metaType()) && stored == *value)
             continue;
-        settings.setValue(value.key(), *value);
+        if (!text->setValue(value.key(), *value)) {
+            m_failure = QStringLiteral("「%1」の値は設定ファイルに書けない種類です。").arg(value.key());
+            return false;
+        }
         changed = true;
     }
-    if (!changed)
-        return true;
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return !changed || write(text->text());
 }
 
 bool SettingsFile::remove(const QString &key)
 {
-    if (!usable(m_path))
+    std::optional<IniText> text = readForChange();
+    if (!text)
         return false;
-    QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return false;
-    if (!settings.contains(key))
+    if (!text->value(key).isValid())
         return true;
-    settings.remove(key);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    text->remove(key);
+    return write(text->text());
+}
+
+bool SettingsFile::write(const QByteArray &bytes)
+{
+    FileError error = MakeOwnFolder(QFileInfo(m_path).absolutePath());
+    FileReplacement file(m_path);
+    if (!error)
+        error = file.open();
+    if (!error)
+        error = file.write(bytes);
+    if (!error)
+        error = file.commit();
+    if (error)
+        m_failure = error.message();
+    return !error;
 }
 
 QString SettingsFile::writeFailedMessage() const
 {
-    return QStringLiteral("設定ファイル「%1」を保存できませんでした。").arg(QDir::toNativeSeparators(m_path));
+    const QString what
+        = QStringLiteral("設定ファイル「%1」を保存できませんでした。").arg(QDir::toNativeSeparators(m_path));
+    return m_failure.isEmpty() ? what : what + u'\n' + m_failure;
 }

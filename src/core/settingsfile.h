@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/initext.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 // talvex.ini beside the data files: what the program remembers between runs
 // that is not the user's data (where windows were, choices made), so each
-// data folder keeps its own. An INI file in UTF-8, as QSettings writes it:
-// through a new file renamed into place, and only when a value changed.
+// data folder keeps its own. An INI file in UTF-8 in the form QSettings
+// reads and writes, saved as the data files are (a hidden new file renamed
+// into place, each step checked), only when a value changed, and changed
+// line by line, so the user's own comments and lines stay.
 class SettingsFile final {
 public:
     static constexpr QLatin1StringView FileName{"talvex.ini"};
@@ -26,10 +32,14 @@ public:
     bool setValues(const QVariantMap &values);
     bool remove(const QString &key);
 
-    // What the user is told when a write failed: one Japanese sentence
-    // naming the file.
+    // What the user is told when a write failed: a Japanese sentence naming
+    // the file, and why.
     QString writeFailedMessage() const;
 
 private:
+    std::optional<IniText> readForChange();
+    bool write(const QByteArray &bytes);
+
     QString m_path;
+    QString m_failure;  // why the last write failed
 };

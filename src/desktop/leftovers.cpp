@@ -26,15 +26,15 @@ bool isRandomPart(QStringView text)
 bool IsLeftoverTemporaryName(const QString &fileName)
 {
     // A save's new file, named after the file it replaces (hidden, so that
-    // a copy the user names talvex.db.backup is never taken for one; the
-    // settings' through QSaveFile), and the probe of whether the folder can
-    // be written. (Compared by hand: a regular expression would cost the
-    // start its engine.)
+    // a copy the user names talvex.db.backup or talvex.ini.backup is never
+    // taken for one), and the probe of whether the folder can be written.
+    // (Compared by hand: a regular expression would cost the start its
+    // engine.)
 #ifdef Q_OS_WIN
-    static const char *const stems[] = {".talvex.dat.", ".talvex.db.", "talvex.ini.", ".talvex-probe-"};
+    static const char *const stems[] = {".talvex.dat.", ".talvex.db.", ".talvex.ini.", ".talvex-probe-"};
 #else
     static const char *const stems[]
-        = {".talvex.dat.", ".talvex.db.", ".talvex.lock.", "talvex.ini.", ".talvex-probe-"};
+        = {".talvex.dat.", ".talvex.db.", ".talvex.lock.", ".talvex.ini.", ".talvex-probe-"};
 #endif
     for (const char *stem : stems) {
         const QLatin1StringView start(stem);

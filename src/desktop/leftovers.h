@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // Temporary files a save leaves beside the data files when the program is
-// killed in the middle of it: a new talvex.dat, talvex.db or lock file that
-// was never put in place, or the probe of whether the folder can be written.
+// killed in the middle of it: a new talvex.dat, talvex.db, talvex.ini or
+// lock file that was never put in place, or the probe of whether the folder
+// can be written.
 // They hold personal data and nothing else ever reads them.
 
 // Whether a file name is one of the program's own temporary names.

@@ -35,7 +35,7 @@ void TestLeftovers::onlyOwnTemporaryNamesGo_data()
     QTest::newRow("log's new file") << u".talvex.db.q3ZxT1"_qs << true;
     QTest::newRow("details' new file") << u".talvex.dat.AAAAAA"_qs << true;
     QTest::newRow("lock's new file") << u".talvex.lock.a1b2c3"_qs << true;
-    QTest::newRow("settings' new file") << u"talvex.ini.Zz09Aa"_qs << true;
+    QTest::newRow("settings' new file") << u".talvex.ini.Zz09Aa"_qs << true;
     QTest::newRow("folder probe") << u".talvex-probe-Xy12Zw"_qs << true;
     QTest::newRow("the log") << u"talvex.db"_qs << false;
     QTest::newRow("the details") << u"talvex.dat"_qs << false;
@@ -47,6 +47,12 @@ void TestLeftovers::onlyOwnTemporaryNamesGo_data()
     QTest::newRow("not hidden") << u"talvex.db.q3ZxT1"_qs << false;
     QTest::newRow("a set-aside copy") << u"talvex.db.unreadable-20261220-101010"_qs << false;
     QTest::newRow("another program's") << u".other.db.q3ZxT1"_qs << false;
+    // Copies the user made by hand, of six letters after the name as a
+    // temporary name has.
+    QTest::newRow("the user's settings backup") << u"talvex.ini.backup"_qs << false;
+    QTest::newRow("the user's log backup") << u"talvex.db.backup"_qs << false;
+    QTest::newRow("the user's details copy") << u"talvex.dat.241231"_qs << false;
+    QTest::newRow("the user's settings copy") << u"talvex.ini.Zz09Aa"_qs << false;
     QTest::newRow("an exported list's") << u".entries.csv.q3ZxT1"_qs << false;
 }
 

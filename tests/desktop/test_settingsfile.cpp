@@ -1,13 +1,21 @@
 #include "core/settingsfile.h"
 #include "support/filebytes.h"
+#include "support/injectedfailure.h"
+#include "support/readonlyfolder.h"
 
 #include <QDir>
+#include <QPoint>
 #include <QRect>
+#include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 class TestSettingsFile : public QObject {
@@ -20,6 +28,17 @@ private Q_SLOTS:
     void placeThatIsNoRegularFileIsLeftAlone_data();
     void placeThatIsNoRegularFileIsLeftAlone();
     void failedWriteSaysSo();
+    void valuesReadAsQSettingsWritesThem_data();
+    void valuesReadAsQSettingsWritesThem();
+    void aChangeKeepsTheOtherLines_data();
+    void aChangeKeepsTheOtherLines();
+    void failedWriteSaysWhy_data();
+    void failedWriteSaysWhy();
+    void saveGoesThroughAHiddenNewFile();
+#ifndef Q_OS_WIN
+    void linkIsWrittenThroughOnlyToTheUsersOwnFile_data();
+    void linkIsWrittenThroughOnlyToTheUsersOwnFile();
+#endif
 };
 
 namespace {
@@ -60,16 +79,17 @@ void TestSettingsFile::unchangedValueIsNotWritten()
 {
     QTemporaryDir folder;
     SettingsFile settings(folder.path());
-    QVERIFY(settings.setValue(QStringLiteral("log/width"), 800));
-    // A rewrite would drop this comment, which QSettings never writes back.
-    const QByteArray marked = readBytes(settings.path()) + "; kept\n";
-    QVERIFY(writeBytes(settings.path(), marked));
+    // Spelled as no write would spell it: a write would show.
+    const QByteArray handMade = "[log]\nwidth = 800\n; kept\n";
+    QVERIFY(writeBytes(settings.path(), handMade));
     QVERIFY(settings.setValue(QStringLiteral("log/width"), 800));
     QVERIFY(settings.setValue(QStringLiteral("log/width"), QStringLiteral("800")));
+    QVERIFY(settings.setValues({{QStringLiteral("log/width"), 800}}));
     QVERIFY(settings.remove(QStringLiteral("log/height")));
-    QCOMPARE(readBytes(settings.path()), marked);
+    QCOMPARE(readBytes(settings.path()), handMade);
+    // A change rewrites its own line; the comment stays.
     QVERIFY(settings.setValue(QStringLiteral("log/width"), 801));
-    QVERIFY(!readBytes(settings.path()).contains("; kept"));
+    QCOMPARE(readBytes(settings.path()), QByteArray("[log]\nwidth=801\n; kept\n"));
 }
 
 void TestSettingsFile::missingFileGivesTheFallback()
@@ -126,6 +146,229 @@ void TestSettingsFile::failedWriteSaysSo()
     QVERIFY(settings.writeFailedMessage().contains(u"保存できません"));
     QCOMPARE(readBytes(file), QByteArray("x"));
 }
+
+void TestSettingsFile::valuesReadAsQSettingsWritesThem_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("false") << QVariant(false);
+    QTest::newRow("a number") << QVariant(800);
+    QTest::newRow("a negative number") << QVariant(-1250);
+    QTest::newRow("a large number") << QVariant(qlonglong(1) << 40);
+    QTest::newRow("plain text") << QVariant(u"Talvex"_qs);
+    QTest::newRow("Japanese") << QVariant(u"山田　花子"_qs);
+    QTest::newRow("empty text") << QVariant(QString());
+    QTest::newRow("a comma") << QVariant(u"東京都, 千代田区"_qs);
+    QTest::newRow("a semicolon") << QVariant(u"a;b"_qs);
+    QTest::newRow("an equals sign") << QVariant(u"a=b"_qs);
+    QTest::newRow("quotes") << QVariant(u"\"quoted\" 'too'"_qs);
+    QTest::newRow("backslashes") << QVariant(u"C:\\Users\\hanako\\"_qs);
+    QTest::newRow("spaces around") << QVariant(u"  padded  "_qs);
+    QTest::newRow("an at sign first") << QVariant(u"@Rect(1 2 3 4)"_qs);
+    QTest::newRow("two at signs first") << QVariant(u"@@x"_qs);
+    QTest::newRow("line breaks and a tab") << QVariant(u"one\ntwo\r\n\tthree"_qs);
+    QTest::newRow("control characters before hex digits") << QVariant(u"\x01"
+                                                                      "a\x1f"
+                                                                      "F\x7f"
+                                                                      "0"_qs);
+    QTest::newRow("outside the BMP") << QVariant(u"𠮷野家"_qs);
+    QTest::newRow("a rectangle") << QVariant(QRect(-8, 20, 640, 480));
+    QTest::newRow("a size") << QVariant(QSize(1024, 768));
+    QTest::newRow("a point") << QVariant(QPoint(-3, 7));
+}
+
+// QSettings, the INI reader and writer of Qt's own, is the measure both ways:
+// what the file holds reads back in it, and what it writes reads back here.
+void TestSettingsFile::valuesReadAsQSettingsWritesThem()
+{
+    QFETCH(QVariant, value);
+    const QString key = QStringLiteral("group/name");
+    {
+        QTemporaryDir folder;
+        SettingsFile settings(folder.path());
+        QVERIFY(settings.setValue(key, value));
+        QVariant read = QSettings(settings.path(), QSettings::IniFormat).value(key);
+        QVERIFY(read.convert(value.metaType()));
+        QCOMPARE(read, value);
+        QVariant ours = SettingsFile(folder.path()).value(key);
+        QVERIFY(ours.convert(value.metaType()));
+        QCOMPARE(ours, value);
+    }
+    {
+        QTemporaryDir folder;
+        const QString path = SettingsFile(folder.path()).path();
+        {
+            QSettings qt(path, QSettings::IniFormat);
+            qt.setValue(QStringLiteral("other/before"), 1);
+            qt.setValue(key, value);
+            qt.setValue(QStringLiteral("zzz/after"), u"x,y"_qs);
+        }
+        QVariant ours = SettingsFile(folder.path()).value(key);
+        QVERIFY(ours.convert(value.metaType()));
+        QCOMPARE(ours, value);
+    }
+}
+
+void TestSettingsFile::aChangeKeepsTheOtherLines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");  // invalid: the key is removed
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file
+        = "; the user's note\r\n[backup]\r\ndays=7\r\n\r\n[log]\r\nfuture=@Variant(\\0\\0\\0\\x7f)\r\n"
+          "width=800\r\n";
+    QTest::newRow("a key changed") << file << u"backup/days"_qs << QVariant(14)
+                                   << QByteArray(file).replace("days=7", "days=14");
+    QTest::newRow("a key added in name order")
+        << file << u"log/height"_qs << QVariant(600)
+        << QByteArray("; the user's note\r\n[backup]\r\ndays=7\r\n\r\n[log]\r\nfuture=@Variant(\\0\\0\\0\\x7f)\r\n"
+                      "height=600\r\nwidth=800\r\n");
+    QTest::newRow("a group added in name order")
+        << file << u"chart/maximized"_qs << QVariant(true)
+        << QByteArray("; the user's note\r\n[backup]\r\ndays=7\r\n\r\n[chart]\r\nmaximized=true\r\n\r\n[log]\r\n"
+                      "future=@Variant(\\0\\0\\0\\x7f)\r\nwidth=800\r\n");
+    QTest::newRow("a group added last") << QByteArray("[log]\nwidth=800") << u"palette/chooseFormByField"_qs
+                                        << QVariant(false)
+                                        << QByteArray("[log]\nwidth=800\n\n[palette]\nchooseFormByField=false\n");
+    QTest::newRow("a key removed") << file << u"log/width"_qs << QVariant()
+                                   << QByteArray("; the user's note\r\n[backup]\r\ndays=7\r\n\r\n[log]\r\n"
+                                                 "future=@Variant(\\0\\0\\0\\x7f)\r\n");
+    QTest::newRow("a group's last key removed")
+        << file << u"backup/days"_qs << QVariant()
+        << QByteArray("; the user's note\r\n[log]\r\nfuture=@Variant(\\0\\0\\0\\x7f)\r\nwidth=800\r\n");
+    QTest::newRow("a value over two lines")
+        << QByteArray("[people]\nfirst=\"Hana\\\nko\"\nother=1\n") << u"people/first"_qs << QVariant(u"花子"_qs)
+        << QByteArray("[people]\nfirst=花子\nother=1\n");
+}
+
+void TestSettingsFile::aChangeKeepsTheOtherLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, after);
+    QTemporaryDir folder;
+    SettingsFile settings(folder.path());
+    QVERIFY(writeBytes(settings.path(), before));
+    QVERIFY(value.isValid() ? settings.setValue(key, value) : settings.remove(key));
+    QCOMPARE(readBytes(settings.path()), after);
+    // And Qt's reader reads the keys the change left as they were.
+    const QSettings qt(settings.path(), QSettings::IniFormat);
+    QCOMPARE(qt.status(), QSettings::NoError);
+    QCOMPARE(qt.value(key), value.isValid() ? QVariant(value.toString()) : QVariant());
+}
+
+void TestSettingsFile::failedWriteSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the folder's path runs through a file") << u"through a file"_qs << u"見つかりません"_qs;
+    QTest::newRow("a line that is no setting") << u"malformed"_qs << u"読めない行"_qs;
+    QTest::newRow("a section never closed") << u"open section"_qs << u"読めない行"_qs;
+    QTest::newRow("too large to be ours") << u"large"_qs << u"大きすぎ"_qs;
+    QTest::newRow("a folder that cannot be written") << u"read-only"_qs << u"権限"_qs;
+}
+
+void TestSettingsFile::failedWriteSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QTemporaryDir base;
+    QString folder = base.path();
+    if (kind == u"through a file") {
+        QVERIFY(writeBytes(base.filePath(u"plain"_qs), "x"));
+        folder = base.filePath(u"plain/data"_qs);
+    }
+    SettingsFile settings(folder);
+    QByteArray before = "[log]\nwidth=5\n";
+    if (kind == u"malformed")
+        before += "this line is no setting\n";
+    if (kind == u"open section")
+        before += "[chart\nsize=@Size(1 2)\n";
+    if (kind == u"large")
+        before += QByteArray(2 << 20, ';') + '\n';
+    if (kind != u"through a file")
+        QVERIFY(writeBytes(settings.path(), before));
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (kind == u"read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        if (!readOnly->isReadOnly())
+            QSKIP("the folder cannot be made read-only here");
+    }
+    QVERIFY(!settings.setValue(QStringLiteral("log/width"), 800));
+    const QString message = settings.writeFailedMessage();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(settings.path())), qPrintable(message));
+    QVERIFY2(message.contains(u"保存できません"), qPrintable(message));
+    QVERIFY2(message.contains(told), qPrintable(message));
+    if (kind != u"through a file")
+        QCOMPARE(readBytes(settings.path()), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             kind == u"through a file" ? QStringList() : QStringList{u"talvex.ini"_qs});
+}
+
+// The new file is written under a hidden name, as the data files' are: a
+// disk that fills up while it is written leaves the old file whole.
+void TestSettingsFile::saveGoesThroughAHiddenNewFile()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    QTemporaryDir folder;
+    SettingsFile settings(folder.path());
+    QVERIFY(settings.setValue(QStringLiteral("log/width"), 800));
+    const QByteArray before = readBytes(settings.path());
+    {
+        InjectedFailure failure(QStringLiteral("write"), ENOSPC, QStringLiteral("/.talvex.ini."));
+        QVERIFY(!settings.setValue(QStringLiteral("log/width"), 900));
+    }
+    QVERIFY2(settings.writeFailedMessage().contains(u"ディスクがいっぱい"), qPrintable(settings.writeFailedMessage()));
+    QCOMPARE(readBytes(settings.path()), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"talvex.ini"_qs});
+}
+
+#ifndef Q_OS_WIN
+void TestSettingsFile::linkIsWrittenThroughOnlyToTheUsersOwnFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("told");  // empty: written through
+    const QString notRegular = u"普通のファイルではありません"_qs;
+    QTest::newRow("the user's own file") << u"own"_qs << QString();
+    QTest::newRow("a device") << u"/dev/null"_qs << notRegular;
+    QTest::newRow("a folder") << u"folder"_qs << notRegular;
+    QTest::newRow("nothing") << u"missing"_qs << u"リンク"_qs;
+    QTest::newRow("another user's file") << u"nobody"_qs << u"リンク"_qs;
+}
+
+void TestSettingsFile::linkIsWrittenThroughOnlyToTheUsersOwnFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, told);
+    const bool writes = told.isEmpty();
+    QTemporaryDir folder, elsewhere;
+    QString to = target.startsWith(u'/') ? target : elsewhere.filePath(target);
+    const QByteArray before = "[log]\nwidth=5\n";
+    if (target == u"own" || target == u"nobody")
+        QVERIFY(writeBytes(to, before));
+    if (target == u"folder")
+        QVERIFY(QDir().mkdir(to));
+    if (target == u"nobody") {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(::chown(QFile::encodeName(to).constData(), 65534, 65534), 0);
+    }
+    SettingsFile settings(folder.path());
+    QVERIFY(QFile::link(to, settings.path()));
+    QCOMPARE(settings.setValue(QStringLiteral("log/width"), 800), writes);
+    QVERIFY(QFileInfo(settings.path()).isSymLink());
+    if (writes) {
+        QCOMPARE(readBytes(to), QByteArray("[log]\nwidth=800\n"));
+        return;
+    }
+    QVERIFY2(settings.writeFailedMessage().contains(told), qPrintable(settings.writeFailedMessage()));
+    if (target == u"nobody")
+        QCOMPARE(readBytes(to), before);
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
 #include "test_settingsfile.moc"
