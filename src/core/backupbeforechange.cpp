@@ -16,7 +16,8 @@ int BackupDays(const QString &dataFolder)
 
 DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder)
 {
-    return DataBackup(dataFolder, BackupDays(dataFolder),
+    // talvex.ini is read only when a copy is made.
+    return DataBackup(dataFolder, DataBackup::KeepDays([dataFolder] { return BackupDays(dataFolder); }),
                       [&desktop] { return QDateTime(desktop.Today(), QTime::currentTime()); });
 }
 

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -63,9 +65,35 @@ FileError CopyFileWhole(QFile &in, const QString &target)
 }
 
 DataBackup::DataBackup(const QString &dataFolder, int keepDays, Clock clock)
-    : m_dataFolder(dataFolder), m_keepDays(std::max(1, keepDays)), m_clock(std::move(clock))
+    : DataBackup(dataFolder, KeepDays([keepDays] { return keepDays; }), std::move(clock))
 {
 }
+
+DataBackup::DataBackup(const QString &dataFolder, KeepDays keepDays, Clock clock)
+    : m_dataFolder(dataFolder), m_keepDays(std::move(keepDays)), m_clock(std::move(clock))
+{
+}
+
+namespace {
+
+// The day of the last copy in each backup folder, as this run made or saw it.
+QMutex lastCopyMutex;
+QHash<QString, QDate> lastCopyDays;
+
+QDate lastCopyDay(const QString &folder)
+{
+    const QMutexLocker locker(&lastCopyMutex);
+    return lastCopyDays.value(folder);
+}
+
+void rememberCopyDay(const QString &folder, const QDate &day)
+{
+    const QMutexLocker locker(&lastCopyMutex);
+    QDate &last = lastCopyDays[folder];
+    last = std::max(last, day);
+}
+
+}  // namespace
 
 QString DataBackup::folderOf(const QString &dataFolder)
 {
@@ -99,8 +127,14 @@ QList<DataBackup::Copy> DataBackup::copiesIn(const QString &dataFolder)
 bool DataBackup::madeToday() const
 {
     const QDate today = m_clock().date();
+    const QString dir = folder();
+    if (lastCopyDay(dir) == today)
+        return true;
     const QList<Copy> all = copies();
-    return std::any_of(all.begin(), all.end(), [&](const Copy &copy) { return copy.made.date() == today; });
+    const bool made = std::any_of(all.begin(), all.end(), [&](const Copy &copy) { return copy.made.date() == today; });
+    if (made)
+        rememberCopyDay(dir, today);
+    return made;
 }
 
 DataBackup::Result DataBackup::backUp(When when) const
@@ -153,6 +187,7 @@ DataBackup::Result DataBackup::backUp(When when) const
     }
     result.status = Result::Made;
     result.copy = copy;
+    rememberCopyDay(dir, copy.made.date());
     removeOldCopies();
     return result;
 }
@@ -164,9 +199,10 @@ void DataBackup::removeOldCopies() const
     for (const Copy &copy : all)
         if (days.isEmpty() || days.last() != copy.made.date())
             days << copy.made.date();
-    if (days.size() <= m_keepDays)
+    const int keepDays = std::max(1, m_keepDays());
+    if (days.size() <= keepDays)
         return;
-    const QDate oldestKept = days.at(m_keepDays - 1);
+    const QDate oldestKept = days.at(keepDays - 1);
     for (const Copy &copy : all) {
         if (copy.made.date() >= oldestKept)
             continue;

@@ -18,6 +18,8 @@
 class DataBackup {
 public:
     using Clock = std::function<QDateTime()>;
+    // How many days of copies to keep, asked only when a copy is made.
+    using KeepDays = std::function<int()>;
 
     // When a copy is made.
     enum class When {
@@ -48,13 +50,16 @@ public:
     static const QString DetailsFileName;
 
     DataBackup(const QString &dataFolder, int keepDays, Clock clock);
+    DataBackup(const QString &dataFolder, KeepDays keepDays, Clock clock);
 
     QString folder() const { return folderOf(m_dataFolder); }
 
     // Copies the data files that exist; then only the copies of the last
     // keepDays days on which copies were made are kept.
     Result backUp(When when) const;
-    // Whether backUp(when) would copy the files now.
+    // Whether backUp(when) would copy the files now. The day of the last
+    // copy is remembered for the run, once made or seen: the first change of
+    // the day is backed up, and every later one costs no look at the folder.
     bool isDue(When when) const { return when == When::Always || !madeToday(); }
 
     // Every copy, newest first.
@@ -67,7 +72,7 @@ private:
     void removeOldCopies() const;
 
     QString m_dataFolder;
-    int m_keepDays;
+    KeepDays m_keepDays;
     Clock m_clock;
 };
 

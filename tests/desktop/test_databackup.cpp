@@ -20,6 +20,8 @@ private Q_SLOTS:
     void init();
 
     void firstChangeOfADayIsBackedUpOnce();
+    void theDaysCopyIsRememberedForTheRun_data();
+    void theDaysCopyIsRememberedForTheRun();
     void everyImportOrRestoreIsBackedUp();
     void theLastDaysAreKept_data();
     void theLastDaysAreKept();
@@ -79,6 +81,49 @@ void TestDataBackup::firstChangeOfADayIsBackedUpOnce()
     QCOMPARE(backupNames().size(), 4);
     QCOMPARE(backup().copies().size(), 2);
     QCOMPARE(backup().copies().first().stamp, QStringLiteral("20261221-000001"));
+}
+
+void TestDataBackup::theDaysCopyIsRememberedForTheRun_data()
+{
+    QTest::addColumn<bool>("byAnotherRun");
+    QTest::newRow("made by this run") << false;
+    QTest::newRow("made by an earlier run") << true;
+}
+
+// Every save asks whether a copy is due: once the day's copy is made or
+// seen, neither the backup folder nor the kept days (talvex.ini) are looked
+// at again that day.
+void TestDataBackup::theDaysCopyIsRememberedForTheRun()
+{
+    QFETCH(bool, byAnotherRun);
+    int asked = 0;
+    auto counted = [&] {
+        return DataBackup(m_dir->path(), DataBackup::KeepDays([&asked] {
+                              ++asked;
+                              return 30;
+                          }),
+                          [this] { return m_now; });
+    };
+    if (byAnotherRun) {
+        QVERIFY(QDir().mkpath(backupFolder()));
+        QVERIFY(writeBytes(QDir(backupFolder()).filePath(u"talvex-20261220-070000.db"_qs), m_log));
+        QVERIFY(!counted().isDue(DataBackup::When::FirstChangeOfDay));
+    } else {
+        QCOMPARE(counted().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::Made);
+    }
+    QCOMPARE(asked, byAnotherRun ? 0 : 1);
+    // Gone from the disk, the copy is still known to have been made.
+    QVERIFY(QDir(backupFolder()).removeRecursively());
+    m_now = m_now.addSecs(3600);
+    QVERIFY(!counted().isDue(DataBackup::When::FirstChangeOfDay));
+    QCOMPARE(counted().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::NotNeeded);
+    QVERIFY(!QFileInfo::exists(backupFolder()));
+    QCOMPARE(asked, byAnotherRun ? 0 : 1);
+    // The next day's first change is backed up again.
+    m_now = m_now.addDays(1);
+    QVERIFY(counted().isDue(DataBackup::When::FirstChangeOfDay));
+    QCOMPARE(counted().backUp(DataBackup::When::FirstChangeOfDay).status, DataBackup::Result::Made);
+    QCOMPARE(asked, byAnotherRun ? 1 : 2);
 }
 
 void TestDataBackup::everyImportOrRestoreIsBackedUp()
