@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <memory>
+
 int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette)> &started,
                const std::function<void(const char *step)> &step)
 {
@@ -45,23 +47,35 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QtDesktopServices desktop(CreatePlatformWindows());
     // Where the data files live is decided once a run: the folder is not
     // probed again at every load and save, and cannot change under them.
-    const QString dataFolder = DataFolder(desktop);
-    ChooseDataFolder(dataFolder);
+    const DataFolderPlan plan = PlanDataFolder(desktop);
     // A logout, a shutdown or kill end the program as its own close does.
     // Caught before the folder is claimed: a signal that comes as soon as the
     // claim shows waits in its socket until the event loop reads it.
     QuitSignals quitSignals;
     // A second launch over the same data folder brings the running palette
-    // to the front instead of opening one over it.
-    SingleInstance instance(dataFolder);
+    // to the front instead of opening one over it. The claim comes before
+    // any file is touched: the carry-over into the folder is its holder's.
+    SingleInstance instance(plan.folder);
     if (!instance.claim())
         return 0;
+    const QString dataFolder = CarryOutDataFolder(plan, desktop);
+    // Where the carry-over failed, the files beside the program are used,
+    // and that folder is claimed too.
+    std::unique_ptr<SingleInstance> besideProgram;
+    if (dataFolder != plan.folder) {
+        besideProgram = std::make_unique<SingleInstance>(dataFolder);
+        if (!besideProgram->claim())
+            return 0;
+    }
+    ChooseDataFolder(dataFolder);
     // No save of this copy's is under way yet, and no other copy's can be.
-    if (instance.holdsFolder())
+    if ((besideProgram ? *besideProgram : instance).holdsFolder())
         SweepLeftoverTemporaries(dataFolder);
     done("data folder claimed");
     TalvexProgram program(desktop);
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
+    for (SingleInstance *claim : {&instance, besideProgram.get()})
+        if (claim)
+            QObject::connect(claim, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
     // exit, not quit: quit first asks every window to close, and the dialogs
     // that close only through their buttons would refuse.
     QObject::connect(

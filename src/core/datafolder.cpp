@@ -86,21 +86,34 @@ void ChooseDataFolder(const QString &folder)
     chosenFolder() = folder;
 }
 
-QString DataFolder(DesktopServices &desktop)
+DataFolderPlan PlanDataFolder(DesktopServices &desktop)
 {
     if (!chosenFolder().isEmpty())
-        return chosenFolder();
+        return {chosenFolder(), {}};
     const QString programFolder = desktop.ProgramFolder();
     const bool installed = isInstalledCopy(programFolder);
     const bool buildTree = !installed && isBuildTreeCopy(programFolder);
     if (!installed && !buildTree && canWriteInto(programFolder))
-        return programFolder;
+        return {programFolder, {}};
     const QString perUser = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Made now: its lock is taken before anything in it is read or written.
     QDir().mkpath(perUser);
     const auto reason = installed ? CarryOverReason::InstalledCopy
         : buildTree               ? CarryOverReason::BuildTreeCopy
                                   : CarryOverReason::UnwritableFolder;
-    if (!CarryOverDataFiles(programFolder, perUser, reason, desktop))
-        return programFolder;
-    return perUser;
+    return {perUser, programFolder, reason};
+}
+
+QString CarryOutDataFolder(const DataFolderPlan &plan, DesktopServices &desktop)
+{
+    if (plan.carryOverFrom.isEmpty() || CarryOverDataFiles(plan.carryOverFrom, plan.folder, plan.reason, desktop))
+        return plan.folder;
+    return plan.carryOverFrom;
+}
+
+QString DataFolder(DesktopServices &desktop)
+{
+    if (!chosenFolder().isEmpty())
+        return chosenFolder();
+    return CarryOutDataFolder(PlanDataFolder(desktop), desktop);
 }

@@ -2,6 +2,7 @@
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
 #include "desktop/fonts.h"
+#include "support/filebytes.h"
 #include "support/recordingdesktopservices.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void killedCopyLeavesNoBlocker();
     void signalAsSoonAsTheClaimShowsEndsTheCopyCleanly();
     void leftoversGoOnlyWithTheLock();
+    void carryOverIsTheHoldersAlone();
     void anotherUsersThingsNeverStopAStart_data();
     void anotherUsersThingsNeverStopAStart();
 
@@ -381,6 +383,53 @@ void TestSingleInstance::leftoversGoOnlyWithTheLock()
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(QFile::exists(folder.filePath(u".talvex.db.Wr1t1n"_qs)));
     end(*first);
+}
+
+// The files beside a build tree's copy are carried over into the per-user
+// folder by the copy that holds that folder's lock, never by a start that
+// finds it held and hands over.
+void TestSingleInstance::carryOverIsTheHoldersAlone()
+{
+    QTemporaryDir programFolder;
+    const QString program = programFolder.filePath(u"talvex"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(TALVEX_BINARY), program));
+    QVERIFY(writeBytes(programFolder.filePath(u"talvex-build-tree"_qs), ""));
+    const QByteArray details("\x89\xd4\x8e\x71\r\n");  // 花子, as iconv gives it in code page 932
+    QVERIFY(writeBytes(programFolder.filePath(u"talvex.dat"_qs), details));
+    QTemporaryDir dataHome;
+    const QString perUser = dataHome.filePath(u"talvex/talvex"_qs);
+    QVERIFY(QDir().mkpath(perUser));
+
+    // A holder that gives no address: a start meeting it ends at once.
+    const int fd = ::open(QFile::encodeName(lockPath(perUser)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    auto closing = qScopeGuard([fd] { ::close(fd); });
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + "\n\n";
+    QCOMPARE(::write(fd, holder.constData(), size_t(holder.size())), ssize_t(holder.size()));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"XDG_DATA_HOME"_qs, dataHome.path());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(perUser).entryList(QDir::Files), QStringList());
+
+    // Once the folder is free, the start that takes it carries the files over.
+    closing.dismiss();
+    ::close(fd);
+    process.start(program, {});
+    QTRY_VERIFY_WITH_TIMEOUT(held(perUser), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(perUser + u"/talvex.dat"_qs), details, 30000);
+    QCOMPARE(readBytes(programFolder.filePath(u"talvex.dat"_qs)), details);
+    // The copy tells of the carry-over in a message box, which a signal
+    // does not close: ended the hard way.
+    process.kill();
+    QVERIFY(process.waitForFinished(30000));
 }
 
 void TestSingleInstance::anotherUsersThingsNeverStopAStart_data()
