@@ -282,7 +282,11 @@ FileError MakeOwnFolder(const QString &folder)
     // A folder under the user's own takes the user's own access list.
     if (::CreateDirectoryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), nullptr))
         return {};
-    if (::GetLastError() == ERROR_ALREADY_EXISTS && QFileInfo(folder).isDir())
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && QFileInfo(folder).isDir())
         return {};
-    return lastError(folder);
+    // A file by the folder's name: a part of the path is no folder.
+    if (code == ERROR_ALREADY_EXISTS)
+        return {FileError::NoSuchFolder, folder, int(ERROR_DIRECTORY)};
+    return errorOf(code, folder);
 }
