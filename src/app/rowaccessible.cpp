@@ -33,7 +33,7 @@ RowButton *RowAccessible::row() const
 QString RowAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name && row()->accessibleName().isEmpty())
-        return row()->text();  // exactly what a press copies
+        return row()->caption();  // exactly what a press copies
     return QAccessibleWidget::text(t);
 }
 

@@ -1,6 +1,7 @@
 #include "app/rowbutton.h"
 
 #include "app/rowaccessible.h"
+#include "app/showncaption.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -63,10 +64,16 @@ void RowButton::keyReleaseEvent(QKeyEvent *event)
         QRadioButton::keyReleaseEvent(event);
 }
 
+void RowButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setText(ShownCaption(caption));
+}
+
 bool RowButton::isCutOff() const
 {
     const QWidget *client = parentWidget();
-    return client && sizeHint().width() > client->width() - x();
+    return IsCaptionShortened(m_caption) || (client && sizeHint().width() > client->width() - x());
 }
 
 bool RowButton::event(QEvent *event)

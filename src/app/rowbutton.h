@@ -16,6 +16,11 @@ public:
     RowButton(int index, QWidget *parent);
     int index() const { return m_index; }
 
+    // The row's whole text (what a press copies), of which the row lays out
+    // only the part that can show (ShownCaption).
+    void setCaption(const QString &caption);
+    const QString &caption() const { return m_caption; }
+
     // Carries text (text/plain) to wherever the user releases it; returns
     // when the drop is over.
     void dragText(const QImage &icon, const QString &text);
@@ -50,6 +55,7 @@ private:
     QString toolTipText() const;
 
     int m_index;
+    QString m_caption;
     bool m_systemDragged = false;
     QLabel *m_armedBadge = nullptr;
     QString m_dropNote;

@@ -86,7 +86,7 @@ void TALVEX::buildClientArea()
     for (int i = 0; i < PaletteRow::Count; ++i) {
         const auto &design = PaletteLayout::rows[i];
         auto *row = new RowButton(i, client);
-        row->setText(QString::fromUtf16(design.caption));
+        row->setCaption(QString::fromUtf16(design.caption));
         row->setFont(Fonts::font(Fonts::gothic(), design.pointSize));
         row->setGeometry(m_twips.rect(design.left, design.top, design.width, PaletteLayout::RowHeight));
         row->setAccessibleDescription(QString::fromUtf16(PaletteLayout::rowDetails[i]));
@@ -110,7 +110,7 @@ void TALVEX::buildClientArea()
     for (int i = 0; i < AddressPart::Count; ++i) {
         const auto &design = PaletteLayout::addressParts[i];
         auto *part = new AddressBox(i, client);
-        part->setText(QString::fromUtf16(design.caption));
+        part->setCaption(QString::fromUtf16(design.caption));
         part->setFont(
             Fonts::font(design.proportional ? Fonts::proportionalGothic() : Fonts::gothic(), design.pointSize));
         part->setGeometry(m_twips.rect(design.left, design.top, design.width, design.height));
@@ -282,12 +282,12 @@ void TALVEX::focusInEvent(QFocusEvent *event)
 
 QString TALVEX::rowCaption(int row) const
 {
-    return m_rows.at(row)->text();
+    return m_rows.at(row)->caption();
 }
 
 void TALVEX::setRowCaption(int row, const QString &caption)
 {
-    m_rows.at(row)->setText(caption);
+    m_rows.at(row)->setCaption(caption);
 }
 
 int TALVEX::selectedRow() const
@@ -302,12 +302,12 @@ void TALVEX::selectRow(int row)
 
 QString TALVEX::addressPartCaption(int part) const
 {
-    return m_parts.at(part)->text();
+    return m_parts.at(part)->caption();
 }
 
 void TALVEX::setAddressPartCaption(int part, const QString &caption)
 {
-    m_parts.at(part)->setText(caption);
+    m_parts.at(part)->setCaption(caption);
 }
 
 int TALVEX::addressPartState(int part) const

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void otherKeysCopyNothing();
     void rowsAreOptionButtonsToScreenReaders();
     void cutOffRowsShowTheirWholeTextInATooltip();
+    void hugeCaptionIsLaidOutOnlyAsFarAsItShows();
     void rowMenuOpensByMouseAndKeys_data();
     void rowMenuOpensByMouseAndKeys();
     void rowMenuArmsTheNextDragUntilEsc();
@@ -377,6 +378,49 @@ void TestPalette::cutOffRowsShowTheirWholeTextInATooltip()
     QCOMPARE(tooltipOver(rows[8]), QString());  // "123-456-7890" fits
     QCOMPARE(tooltipOver(rows[3]), QString());  // "男"
     QToolTip::hideText();
+}
+
+// A line of 10 MB in talvex.dat: its row and its address part lay out only
+// what can show, so the palette's memory does not grow with the line, and
+// the row still copies and reads out whole.
+void TestPalette::hugeCaptionIsLaidOutOnlyAsFarAsItShows()
+{
+    m_palette->Form_Load();
+    m_palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_palette.get()));
+    const QString huge = QString(5'000'000, u'あ') + u"末尾"_qs;  // 10 MB in code page 932
+    m_palette->setRowCaption(11, huge);
+    m_palette->setAddressPartCaption(0, huge);
+    QCOMPARE(m_palette->rowCaption(11), huge);
+    QCOMPARE(m_palette->addressPartCaption(0), huge);
+
+    // Far wider than the palette, and no more.
+    const auto rows = controlArray<QRadioButton>(m_palette.get(), "Option1");
+    const auto parts = controlArray<QCheckBox>(m_palette.get(), "Check1");
+    for (const QAbstractButton *shown :
+         {static_cast<QAbstractButton *>(rows[11]), static_cast<QAbstractButton *>(parts[0])}) {
+        QVERIFY2(shown->text().size() <= 1000, qPrintable(QString::number(shown->text().size())));
+        QVERIFY(shown->text().startsWith(huge.left(200)));
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) > 10 * m_palette->width());
+    }
+    QVERIFY(!rows[11]->grab().isNull());
+
+    // The tooltip of a row cut off shows the beginning, as the row does.
+    QToolTip::hideText();
+    QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), rows[11]->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(rows[11], &help);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().startsWith(huge.left(200)));
+    QVERIFY(QToolTip::text().size() <= 1000);
+    QToolTip::hideText();
+
+    // A screen reader hears, and a press copies, the whole line.
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(rows[11]);
+    QCOMPARE(row->text(QAccessible::Name), huge);
+    m_desktop->clearCalls();
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_desktop->clipboard, huge);
 }
 
 // The phone row's menu, opened with Shift+F10, for the number 03-1234-5678.
