@@ -2,6 +2,7 @@
 
 #include "core/desktopservices.h"
 #include "core/fileaccess.h"
+#include "core/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,10 @@ EntryCsv::ReadResult Import(const QString &path)
     QFile file;
     if (const FileError error = OpenRegularFile(file, path))
         return {.error = error.message()};
+    // Its entries would make a log larger than the program takes: refused
+    // before it is read, as a data file that large is.
+    if (file.size() > MaxDataFileBytes)
+        return {.error = FileError{FileError::TooLarge, path, 0}.message()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {.error = FileError{FileError::IoError, path, 0}.message()};

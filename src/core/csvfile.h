@@ -16,7 +16,8 @@ namespace CsvFile {
 bool Export(DesktopServices &desktop, const QString &path, const QStringList &lines);
 
 // The file read as the log's CSV; a file that cannot be read at all gives
-// its reason in error.
+// its reason in error, as does one larger than a data file may be, which
+// is not read.
 EntryCsv::ReadResult Import(const QString &path);
 
 }  // namespace CsvFile

@@ -127,6 +127,18 @@ void TestLogTools::fileErrorsAreToldInJapanese()
     const EntryCsv::ReadResult read = CsvFile::Import(f->dir.filePath(QStringLiteral("absent.csv")));
     QVERIFY(!read.error.isEmpty());
     QVERIFY(read.lines.isEmpty());
+
+    // A file over 256 MiB (sparse: no disk space, no time to write) is
+    // refused with its reason before a byte of it is read.
+    const QString huge = f->dir.filePath(QStringLiteral("huge.csv"));
+    QFile sparse(huge);
+    QVERIFY(sparse.open(QIODevice::WriteOnly));
+    QVERIFY(sparse.write("\xef\xbb\xbf応募日,抽選日,勝敗,内容\r\n") > 0);
+    QVERIFY(sparse.resize(qint64(256) * 1024 * 1024 + 1));
+    sparse.close();
+    const EntryCsv::ReadResult tooLarge = CsvFile::Import(huge);
+    QVERIFY2(tooLarge.error.contains(u"大きすぎて") && tooLarge.error.contains(u"256 MB"), qPrintable(tooLarge.error));
+    QVERIFY(tooLarge.lines.isEmpty() && tooLarge.refused.isEmpty());
 }
 
 void TestLogTools::importAddsEveryLineWithOneSave()
