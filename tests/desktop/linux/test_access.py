@@ -308,7 +308,9 @@ class CentredWithAWindowManager(unittest.TestCase):
         self.close_by_its_close_box(log)
         wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "応募データベース") is None,
                    what="the log window to close")
-        self.assertTrue(os.path.exists(os.path.join(self.palette.data_dir, "talvex.ini")))
+        # Written as the window hides, which Qt tells after the window is unmapped.
+        wait_until(lambda: os.path.exists(os.path.join(self.palette.data_dir, "talvex.ini")),
+                   what="talvex.ini to hold the log window's place")
         self.press("Talvex", "menu item", "データベース...")
         again = framed_log()
         wait_until(lambda: self.outer(again) == kept,
