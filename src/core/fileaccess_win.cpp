@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "core/win32.h"
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -121,6 +122,138 @@ FileError flushAndClose(HANDLE handle, const QString &path)
     return error;
 }
 
+// Closes a handle when it goes out of scope.
+struct Handle {
+    HANDLE value;
+    explicit Handle(HANDLE handle) : value(handle) {}
+    ~Handle()
+    {
+        if (value != INVALID_HANDLE_VALUE)
+            ::CloseHandle(value);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    explicit operator bool() const { return value != INVALID_HANDLE_VALUE; }
+};
+
+// What a file or folder is, followed through links, for its name, its owner
+// and its kind.
+HANDLE openToLookAt(const QString &path)
+{
+    return ::CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The path the system reached handle's file by, in Qt's form (without the
+// long-path mark); empty where the file system cannot tell.
+QString finalPathOf(HANDLE handle)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            QString path = QString::fromWCharArray(buffer.data(), int(length));
+            if (path.startsWith(QLatin1String("\\\\?\\UNC\\")))
+                path = QLatin1String("\\\\") + path.mid(8);
+            else if (path.startsWith(QLatin1String("\\\\?\\")))
+                path = path.mid(4);
+            return QDir::fromNativeSeparators(path);
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+// The reparse tag of what is in path's place, which tells a link from a file
+// a program keeps in its own way (a cloud placeholder, say).
+DWORD reparseTagOf(const QString &path)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(systemPath(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    ::FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
+}
+
+// A SID of the process's token: its user, or the owner its new files get
+// (the Administrators group for an administrator's elevated programs).
+bool tokenHas(TOKEN_INFORMATION_CLASS which, PSID sid)
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    bool same = false;
+    if (::GetTokenInformation(token, which, buffer, sizeof buffer, &size)) {
+        const PSID own = which == TokenUser ? reinterpret_cast<TOKEN_USER *>(buffer)->User.Sid
+                                            : reinterpret_cast<TOKEN_OWNER *>(buffer)->Owner;
+        same = ::EqualSid(own, sid);
+    }
+    ::CloseHandle(token);
+    return same;
+}
+
+bool ownedByUser(HANDLE file)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &descriptor)
+        != ERROR_SUCCESS)
+        return false;
+    const bool own = owner && (tokenHas(TokenUser, owner) || tokenHas(TokenOwner, owner));
+    ::LocalFree(descriptor);
+    return own;
+}
+
+// The file a save of path writes, as on POSIX systems: path itself, or the
+// target of a link in its place where that is a regular file of the user's
+// own. A symbolic link shows as a reparse point; a link the system follows
+// without one (wine's view of a POSIX link) shows in the path the system
+// reaches the file by, which then is not the folder's own name for it.
+FileError resolveTarget(const QString &path, QString *target)
+{
+    *target = QFileInfo(path).absoluteFilePath();
+    if (const FileError error = checkNameLengths(path))
+        return error;
+    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileError{} : errorOf(code, path);
+    }
+    // A reparse point whose kind the system does not tell (wine's links to
+    // folders) is taken for a link.
+    const DWORD tag = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? reparseTagOf(path) : 0;
+    const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag));
+    if (!link && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return {FileError::NotRegularFile, path, 0};
+    const Handle file(openToLookAt(path));
+    if (!file)
+        return link ? FileError{FileError::ForeignLink, path, 0} : lastError(path);
+    const QString reached = finalPathOf(file.value);
+    if (!link) {
+        const Handle folder(openToLookAt(QFileInfo(*target).absolutePath()));
+        QString inPlace = folder ? finalPathOf(folder.value) : QString();
+        if (!inPlace.endsWith(u'/'))
+            inPlace += u'/';
+        inPlace += QFileInfo(*target).fileName();
+        if (reached.isEmpty() || reached.compare(inPlace, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (reached.isEmpty() || !::GetFileInformationByHandle(file.value, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(file.value) != FILE_TYPE_DISK
+        || !ownedByUser(file.value))
+        return {FileError::ForeignLink, path, 0};
+    *target = reached;
+    return {};
+}
+
 // A new file of the given name, never one that exists.
 HANDLE createNew(const QString &path)
 {
@@ -163,6 +296,7 @@ FileError ReadBlock(QFile &file, qint64 max, QByteArray *block, const QString &p
 }
 
 struct FileReplacement::Impl {
+    QString path;
     QString target;
     QString temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -170,7 +304,8 @@ struct FileReplacement::Impl {
 
 FileReplacement::FileReplacement(const QString &path) : d(std::make_unique<Impl>())
 {
-    d->target = QFileInfo(path).absoluteFilePath();
+    d->path = QFileInfo(path).absoluteFilePath();
+    d->target = d->path;
 }
 
 FileReplacement::~FileReplacement()
@@ -183,7 +318,7 @@ FileReplacement::~FileReplacement()
 
 FileError FileReplacement::open()
 {
-    if (const FileError error = checkRegularOrMissing(d->target))
+    if (const FileError error = resolveTarget(d->path, &d->target))
         return error;
     // Windows would refuse only the final rename; said before anything is
     // written, about the file itself.
@@ -244,18 +379,20 @@ FileError FileReplacement::commit()
 FileError SetAsideUnreadable(const QString &path, QString *keptAs)
 {
     keptAs->clear();
-    if (!QFileInfo::exists(path))
-        return {};
-    if (const FileError error = checkRegularOrMissing(path))
+    QString target;
+    if (const FileError error = resolveTarget(path, &target))
         return error;
-    const QString stem = path + QStringLiteral(".unreadable-")
+    if (!QFileInfo::exists(target))
+        return {};
+    // Beside the file the save replaces: where a link leads.
+    const QString stem = target + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
         if (QFileInfo::exists(candidate))
             continue;
         // CopyFileW with bFailIfExists never replaces a file.
-        if (!::CopyFileW(systemPath(path).c_str(), systemPath(candidate).c_str(), TRUE)) {
+        if (!::CopyFileW(systemPath(target).c_str(), systemPath(candidate).c_str(), TRUE)) {
             if (::GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             return lastError(candidate);
@@ -279,8 +416,10 @@ FileError MakeOwnFolder(const QString &folder)
     if (parent != folder && !QFileInfo(parent).isDir())
         if (const FileError error = MakeOwnFolder(parent))
             return error;
-    // A folder under the user's own takes the user's own access list.
-    if (::CreateDirectoryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(folder).utf16()), nullptr))
+    // A folder under the user's own takes the user's own access list. Named
+    // as every call here names a path, so a folder deep in the tree is made
+    // as any other.
+    if (::CreateDirectoryW(systemPath(folder).c_str(), nullptr))
         return {};
     const DWORD code = ::GetLastError();
     if (code == ERROR_ALREADY_EXISTS && QFileInfo(folder).isDir())
