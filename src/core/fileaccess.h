@@ -59,3 +59,8 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs);
 // Makes folder, and any missing folder above it, where it does not exist
 // yet; one this makes can be opened by its owner only.
 FileError MakeOwnFolder(const QString &folder);
+
+// Moves the folder from to the path to on the same volume, as one rename,
+// never over anything already there (FileError::Exists); to may differ from
+// from in letter case alone, also where the file system ignores case.
+FileError RenameFolder(const QString &from, const QString &to);

@@ -266,7 +266,7 @@ FileError SetAsideUnreadable(const QString &path, QString *keptAs)
             if (errno == EEXIST)
                 continue;
             const FileError copied = copyNew(target, candidate);
-            if (copied.kind == FileError::Other && copied.code == EEXIST)
+            if (copied.kind == FileError::Exists)
                 continue;
             if (copied)
                 return copied;
@@ -296,4 +296,23 @@ FileError MakeOwnFolder(const QString &folder)
     if (errno == EEXIST)
         return {FileError::NoSuchFolder, folder, ENOTDIR};
     return lastError(folder);
+}
+
+FileError RenameFolder(const QString &from, const QString &to)
+{
+    // rename() would put a folder in the place of an empty one: anything of
+    // the new name is refused first, unless it is the folder itself (a name
+    // that differs in letter case alone, on a file system that ignores it).
+    struct stat old, taken;
+    if (::lstat(native(from).constData(), &old) != 0)
+        return lastError(from);
+    if (::lstat(native(to).constData(), &taken) == 0 && (old.st_dev != taken.st_dev || old.st_ino != taken.st_ino))
+        return {FileError::Exists, to, EEXIST};
+    if (::rename(native(from).constData(), native(to).constData()) != 0) {
+        const int code = errno;
+        return FileError::fromSystem(code, code == EEXIST || code == ENOTEMPTY ? to : from);
+    }
+    // The rename is done: a folder that cannot be synced leaves it done.
+    syncFolder(folderOf(to));
+    return {};
 }

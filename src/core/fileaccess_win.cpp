@@ -429,3 +429,47 @@ FileError MakeOwnFolder(const QString &folder)
         return {FileError::NoSuchFolder, folder, int(ERROR_DIRECTORY)};
     return errorOf(code, folder);
 }
+
+namespace {
+
+bool moveFolder(const QString &from, const QString &to)
+{
+    return ::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+// The name the folder holds path's entry under, in its own letter case.
+QString nameOnDisk(const QString &path)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(systemPath(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(search);
+    return QString::fromWCharArray(found.cFileName);
+}
+
+}  // namespace
+
+FileError RenameFolder(const QString &from, const QString &to)
+{
+    // Never over anything of the new name; a name that differs in letter
+    // case alone names the folder itself, which takes it.
+    if (!moveFolder(from, to)) {
+        const DWORD code = ::GetLastError();
+        return errorOf(code, code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ? to : from);
+    }
+    // A file system that keeps the old letter case at such a rename (wine's
+    // view of a POSIX one) takes the new one by way of a name of its own.
+    const QString name = QFileInfo(to).fileName();
+    if (QFileInfo(from).fileName().compare(name, Qt::CaseInsensitive) != 0 || nameOnDisk(to) == name)
+        return {};
+    const QString between = QFileInfo(to).absolutePath() + QStringLiteral("/.") + name + QStringLiteral(".renaming");
+    if (!moveFolder(to, between))
+        return lastError(from);
+    if (!moveFolder(between, to)) {
+        const FileError error = lastError(to);
+        moveFolder(between, from);
+        return error;
+    }
+    return {};
+}

@@ -19,6 +19,7 @@ FileError::Kind kindOf(int code)
 {
 #ifdef Q_OS_WIN
     switch (code) {
+    case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
@@ -33,6 +34,8 @@ FileError::Kind kindOf(int code)
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_QUOTA_EXCEEDED: return FileError::DiskFull;
     case ERROR_WRITE_PROTECT: return FileError::ReadOnlyFileSystem;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return FileError::Exists;
     case ERROR_FILE_TOO_LARGE: return FileError::TooLarge;
     case ERROR_CRC:
     case ERROR_READ_FAULT:
@@ -55,6 +58,8 @@ FileError::Kind kindOf(int code)
     case EISDIR:
     case ENXIO:
     case ENODEV: return FileError::NotRegularFile;
+    case EEXIST:
+    case ENOTEMPTY: return FileError::Exists;
     case ELOOP: return FileError::ForeignLink;
     case EFBIG:
     case EOVERFLOW: return FileError::TooLarge;
@@ -92,6 +97,7 @@ QString FileError::message() const
         return QStringLiteral("「%1」は読み取り専用のディスクにあるため、書き込めません。").arg(where);
     case NotRegularFile:
         return QStringLiteral("「%1」は普通のファイルではありません（フォルダーや特殊なファイルです）。").arg(where);
+    case Exists: return QStringLiteral("「%1」という名前のファイルかフォルダーがもうあります。").arg(where);
     case ForeignLink:
         return QStringLiteral(
                    "「%1」は別の場所へのリンクで、その先が自分の普通のファイルではないため、書き込みません。")

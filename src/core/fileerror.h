@@ -15,6 +15,7 @@ struct FileError {
         DiskFull,      // also a quota that is used up
         ReadOnlyFileSystem,
         NotRegularFile,  // a folder, a named pipe, a device in the file's place
+        Exists,          // something of the name a new file or folder is to take
         ForeignLink,     // a link whose target is not a regular file of the user's own
         TooLarge,
         IoError,

@@ -34,15 +34,6 @@ bool sameFolder(const QString &a, const QString &b)
 #endif
 }
 
-FileError renameFolder(const QString &from, const QString &to)
-{
-    if (QFileInfo::exists(to))
-        return {FileError::Other, to, 0};
-    if (!QDir().rename(from, to))
-        return {FileError::PermissionDenied, from, 0};
-    return {};
-}
-
 }  // namespace
 
 People::People(const QString &baseFolder) : m_base(baseFolder) {}
@@ -134,7 +125,7 @@ FileError People::add(const QString &name, Person *added)
 {
     const QString folder = DataFilePath(peopleFolder(), name);
     if (QFileInfo::exists(folder))
-        return {FileError::Other, folder, 0};
+        return {FileError::Exists, folder, 0};
     if (const FileError error = MakeOwnFolder(folder))
         return error;
     *added = {name, folder, false};
@@ -151,7 +142,7 @@ FileError People::rename(const Person &person, const QString &name, Person *rena
         return {};
     }
     const QString folder = DataFilePath(peopleFolder(), name);
-    if (const FileError error = renameFolder(person.folder, folder))
+    if (const FileError error = RenameFolder(person.folder, folder))
         return error;
     *renamed = {name, folder, false};
     return {};
@@ -166,7 +157,7 @@ FileError People::remove(const Person &person, const QDateTime &now, QString *ke
         return error;
     const QString target = DataFilePath(
         backup, QStringLiteral("person-%1-%2").arg(person.name, now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    if (const FileError error = renameFolder(person.folder, target))
+    if (const FileError error = RenameFolder(person.folder, target))
         return error;
     *keptAs = target;
     return {};

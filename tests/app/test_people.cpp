@@ -9,6 +9,8 @@
 #include "core/entryrecord.h"
 #include "entrylog/llist.h"
 #include "support/filebytes.h"
+#include "support/injectedfailure.h"
+#include "support/readonlyfolder.h"
 #include "support/recordingdesktopservices.h"
 #include "core/settingsfile.h"
 #include "core/textfile.h"
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QTest>
+
+#include <cerrno>
 
 // Several people, each with a data folder of their own, in one program.
 class TestPeople : public QObject {
@@ -35,6 +39,9 @@ private Q_SLOTS:
     void onePersonLooksAsEver();
     void switchSavesAndReloadsBothFilesAndTheLog();
     void renameKeepsThePersonsFiles();
+    void renameOfTheLetterCaseAlone();
+    void failedRenameSaysWhy_data();
+    void failedRenameSaysWhy();
     void removeKeepsTheFilesInTheBackupFolder();
     void eachPersonKeepsTheirFieldChoiceSwitch();
     void startsOnThePersonShownLast_data();
@@ -222,6 +229,71 @@ void TestPeople::renameKeepsThePersonsFiles()
     QCOMPARE(People(m_dir->path()).first().name, QStringLiteral("太郎"));
     QVERIFY(!m_program->renamePerson(QStringLiteral("はなこ")));  // taken
     QCOMPARE(m_desktop->count("ShowMessage"), 1);
+}
+
+void TestPeople::renameOfTheLetterCaseAlone()
+{
+    m_program->start();
+    QVERIFY(m_program->addPerson(QStringLiteral("hanako")));
+    m_program->details().fields[2] = QStringLiteral("山田　花子");
+    QVERIFY(m_program->renamePerson(QStringLiteral("Hanako")));
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
+    QCOMPARE(m_program->person().name, QStringLiteral("Hanako"));
+    QCOMPARE(QDir(base(QStringLiteral("people"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Hanako")});
+    QCOMPARE(ReadTextFile(base(QStringLiteral("people/Hanako/talvex.dat"))).lines.value(2),
+             QStringLiteral("山田　花子"));
+}
+
+void TestPeople::failedRenameSaysWhy_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("about");  // the folder the message names
+    QTest::newRow("a file of the new name is there")
+        << QStringLiteral("taken") << int(FileError::Exists) << QStringLiteral("people/はなこ");
+    QTest::newRow("the person's folder went meanwhile")
+        << QStringLiteral("gone") << int(FileError::NoSuchFolder) << QStringLiteral("people/花子");
+    QTest::newRow("the people folder cannot be written")
+        << QStringLiteral("read-only") << int(FileError::PermissionDenied) << QStringLiteral("people/花子");
+    QTest::newRow("the disk is read-only")
+        << QStringLiteral("read-only disk") << int(FileError::ReadOnlyFileSystem) << QStringLiteral("people/花子");
+}
+
+void TestPeople::failedRenameSaysWhy()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, kind);
+    QFETCH(QString, about);
+    People people(m_dir->path());
+    People::Person hanako;
+    QVERIFY(!people.add(QStringLiteral("花子"), &hanako));
+    QVERIFY(writeBytes(hanako.folder + QStringLiteral("/talvex.dat"), m_taro));
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    std::unique_ptr<InjectedFailure> failure;
+    if (situation == u"taken") {
+        QVERIFY(writeBytes(base(QStringLiteral("people/はなこ")), "not a person"));
+    } else if (situation == u"gone") {
+        QVERIFY(QDir(hanako.folder).removeRecursively());
+    } else if (situation == u"read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(base(QStringLiteral("people")));
+        if (!readOnly->isReadOnly())
+            QSKIP("no folder can be made read-only here");
+    } else {
+        if (!InjectedFailure::available())
+            QSKIP("the failure shim is not loaded");
+        failure = std::make_unique<InjectedFailure>(QStringLiteral("rename"), EROFS, QStringLiteral("people"));
+    }
+
+    People::Person renamed;
+    const FileError error = people.rename(hanako, QStringLiteral("はなこ"), &renamed);
+    failure.reset();
+    readOnly.reset();
+    QCOMPARE(int(error.kind), kind);
+    QCOMPARE(QDir::cleanPath(error.path), base(about));
+    QVERIFY2(error.message().contains(QDir::toNativeSeparators(base(about))), qPrintable(error.message()));
+    if (situation != u"gone")
+        QCOMPARE(readBytes(hanako.folder + QStringLiteral("/talvex.dat")), m_taro);
 }
 
 void TestPeople::removeKeepsTheFilesInTheBackupFolder()

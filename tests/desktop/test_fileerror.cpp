@@ -54,6 +54,8 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::addColumn<QString>("says");
 #ifdef Q_OS_WIN
     // The system's error codes there are Windows' own.
+    QTest::newRow("ERROR_FILE_NOT_FOUND: nothing of that name")
+        << int(ERROR_FILE_NOT_FOUND) << QStringLiteral("見つかりません");
     QTest::newRow("ERROR_PATH_NOT_FOUND: no such folder")
         << int(ERROR_PATH_NOT_FOUND) << QStringLiteral("見つかりません");
     QTest::newRow("ERROR_INVALID_DRIVE: no such drive") << int(ERROR_INVALID_DRIVE) << QStringLiteral("見つかりません");
@@ -69,6 +71,10 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::newRow("ERROR_HANDLE_DISK_FULL: disk full")
         << int(ERROR_HANDLE_DISK_FULL) << QStringLiteral("ディスクがいっぱい");
     QTest::newRow("ERROR_WRITE_PROTECT: write-protected") << int(ERROR_WRITE_PROTECT) << QStringLiteral("読み取り専用");
+    QTest::newRow("ERROR_ALREADY_EXISTS: the name is taken")
+        << int(ERROR_ALREADY_EXISTS) << QStringLiteral("という名前のファイルかフォルダーがもうあります");
+    QTest::newRow("ERROR_FILE_EXISTS: the name is taken")
+        << int(ERROR_FILE_EXISTS) << QStringLiteral("という名前のファイルかフォルダーがもうあります");
     QTest::newRow("ERROR_FILE_TOO_LARGE: too large") << int(ERROR_FILE_TOO_LARGE) << QStringLiteral("大きすぎ");
     QTest::newRow("ERROR_IO_DEVICE: I/O error") << int(ERROR_IO_DEVICE) << QStringLiteral("入出力エラー");
     QTest::newRow("anything else keeps its number")
@@ -85,6 +91,10 @@ void TestFileError::systemErrorsReadAsJapanese_data()
     QTest::newRow("ETXTBSY: in use") << ETXTBSY << QStringLiteral("ほかのプログラムが使用中");
     QTest::newRow("EISDIR: a folder") << EISDIR << QStringLiteral("普通のファイルではありません");
     QTest::newRow("ENXIO: a pipe without a reader") << ENXIO << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("EEXIST: the name is taken")
+        << EEXIST << QStringLiteral("という名前のファイルかフォルダーがもうあります");
+    QTest::newRow("ENOTEMPTY: a folder of the name")
+        << ENOTEMPTY << QStringLiteral("という名前のファイルかフォルダーがもうあります");
     QTest::newRow("EFBIG: too large") << EFBIG << QStringLiteral("大きすぎ");
     QTest::newRow("EIO: I/O error") << EIO << QStringLiteral("入出力エラー");
     QTest::newRow("anything else keeps its number") << EMLINK << QStringLiteral("エラー番号 %1").arg(EMLINK);
