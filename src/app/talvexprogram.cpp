@@ -14,12 +14,12 @@
 #include "core/datafolder.h"
 #include "core/settingsfile.h"
 #include "core/desktopservices.h"
+#include "desktop/japanesedialogs.h"
 #include "desktop/leftovers.h"
 #include "details/detailsfields.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 
 #include <QDir>
 
@@ -360,21 +360,17 @@ bool TalvexProgram::removePerson()
 
 void TalvexProgram::askAddPerson()
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(m_palette.get(), QStringLiteral("人物を追加"),
-                                               QStringLiteral("新しい人物の名前(&N)："), QLineEdit::Normal, {}, &ok);
-    if (ok)
-        addPerson(name);
+    if (const std::optional<QString> name
+        = AskForText(m_palette.get(), QStringLiteral("人物を追加"), QStringLiteral("新しい人物の名前(&N)：")))
+        addPerson(*name);
 }
 
 void TalvexProgram::askRenamePerson()
 {
-    bool ok = false;
-    const QString name = QInputDialog::getText(m_palette.get(), QStringLiteral("名前を変更"),
-                                               QStringLiteral("「%1」の新しい名前(&N)：").arg(m_person.name),
-                                               QLineEdit::Normal, m_person.name, &ok);
-    if (ok)
-        renamePerson(name);
+    if (const std::optional<QString> name
+        = AskForText(m_palette.get(), QStringLiteral("名前を変更"),
+                     QStringLiteral("「%1」の新しい名前(&N)：").arg(m_person.name), m_person.name))
+        renamePerson(*name);
 }
 
 void TalvexProgram::askRemovePerson()

@@ -3,13 +3,13 @@
 #include "core/desktopservices.h"
 #include "core/csvfile.h"
 #include "core/runonpool.h"
+#include "desktop/japanesedialogs.h"
 #include "entrylog/logbackup.h"
 #include "entrylog/csvimportpreview.h"
 #include "entrylog/llist.h"
 #include "entrylog/monthlychart.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QStandardPaths>
@@ -27,9 +27,8 @@ void LogTools::exportCsv(bool shownOnly)
 {
     const QString suggested = QDir(folder()).filePath(QStringLiteral("talvex.csv"));
     // The question before replacing a file is ours, in Japanese.
-    const QString path = QFileDialog::getSaveFileName(&m_log, QStringLiteral("CSV に書き出す"), suggested,
-                                                      QStringLiteral("CSV ファイル (*.csv)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path
+        = AskFileToSave(&m_log, QStringLiteral("CSV に書き出す"), suggested, QStringLiteral("CSV ファイル (*.csv)"));
     if (path.isEmpty())
         return;
     m_lastFolder = QFileInfo(path).absolutePath();
@@ -42,8 +41,8 @@ void LogTools::exportCsv(bool shownOnly)
 
 void LogTools::importCsv()
 {
-    const QString path = QFileDialog::getOpenFileName(&m_log, QStringLiteral("CSV から読み込む"), folder(),
-                                                      QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    const QString path = AskFileToOpen(&m_log, QStringLiteral("CSV から読み込む"), folder(),
+                                       QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
     if (!path.isEmpty())
         importFile(path);
 }

@@ -16,12 +16,16 @@
 #include "core/textfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void switchSavesAndReloadsBothFilesAndTheLog();
     void renameKeepsThePersonsFiles();
     void renameOfTheLetterCaseAlone();
+    void namesAreAskedForInJapanese_data();
+    void namesAreAskedForInJapanese();
     void failedRenameSaysWhy_data();
     void failedRenameSaysWhy();
     void removeKeepsTheFilesInTheBackupFolder();
@@ -243,6 +249,48 @@ void TestPeople::renameOfTheLetterCaseAlone()
              QStringList{QStringLiteral("Hanako")});
     QCOMPARE(ReadTextFile(base(QStringLiteral("people/Hanako/talvex.dat"))).lines.value(2),
              QStringLiteral("山田　花子"));
+}
+
+void TestPeople::namesAreAskedForInJapanese_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("people");
+    QTest::newRow("人物を追加") << QStringLiteral("人物を追加(&A)…") << QStringLiteral("jiro")
+                                << QStringList{QStringLiteral("本人"), QStringLiteral("jiro *")};
+    QTest::newRow("名前を変更") << QStringLiteral("「本人」の名前を変更(&N)…") << QStringLiteral("taro")
+                                << QStringList{QStringLiteral("taro *")};
+}
+
+void TestPeople::namesAreAskedForInJapanese()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, people);
+    m_program->start();
+    QAction *action = nullptr;
+    for (QAction *each : m_program->palette()->findChild<QMenu *>(QStringLiteral("people"))->actions())
+        if (each->text() == item)
+            action = each;
+    QVERIFY(action);
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        for (const QAbstractButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        if (auto *edit = dialog->findChild<QLineEdit *>()) {
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (dialog == QApplication::activeModalWidget())
+            dialog->close();
+    });
+    action->trigger();
+    // As the system's message boxes name them in Japanese.
+    QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
+    QCOMPARE(menuPeople(), people);
 }
 
 void TestPeople::failedRenameSaysWhy_data()
