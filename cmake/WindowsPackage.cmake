@@ -3,12 +3,23 @@
 # packs that folder into talvex-<version>-windows-x86_64.zip.
 install(TARGETS talvex RUNTIME DESTINATION .)
 
+# A DLL installed without what only a debugger or a linker reads: the Qt we
+# build and Debian's runtime keep their debugging sections and symbol
+# tables, which Windows never loads (a third of their size).
+function(talvex_install_stripped file destination)
+    install(FILES "${file}" DESTINATION ${destination})
+    # The file's name is taken at install time: file may be a target's path.
+    install(CODE "get_filename_component(name \"${file}\" NAME)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/\${name}\" COMMAND_ERROR_IS_FATAL ANY)")
+endfunction()
+
 foreach(module Core Gui Widgets)
-    install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
+    talvex_install_stripped($<TARGET_FILE:Qt6::${module}> .)
 endforeach()
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+talvex_install_stripped($<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> platforms)
 if(TARGET Qt6::QWindowsVistaStylePlugin)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    talvex_install_stripped($<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> styles)
 endif()
 
 install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ja.qm DESTINATION translations OPTIONAL)
@@ -27,9 +38,7 @@ foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     if(NOT EXISTS "${found}")
         message(FATAL_ERROR "The mingw-w64 runtime ${dll} was not found")
     endif()
-    install(FILES "${found}" DESTINATION .)
-    # Debian ships them with their debugging symbols; the program needs none.
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dll}\")")
+    talvex_install_stripped("${found}" .)
 endforeach()
 
 # The licences of everything the folder ships, as Debian gives them for the
