@@ -142,13 +142,14 @@ def gtk_form(session):
 class Palette:
     """The real palette binary on the session's display."""
 
-    def __init__(self, session, env_extra=None, cwd=None, details=None):
+    def __init__(self, session, env_extra=None, cwd=None, details=None, data_dir=None):
         self.session = session
         env = dict(session.env)
         env.update(env_extra or {})
-        # Its own data folder: the palette shows its built-in details, or
-        # the 19 texts of details with the hot corners' defaults.
-        self.data_dir = tempfile.mkdtemp(prefix="talvex-data-", dir=session.home)
+        # Its own data folder (data_dir, a folder of the test's, or a new
+        # one): the palette shows its built-in details, or the 19 texts of
+        # details with the hot corners' defaults.
+        self.data_dir = data_dir or tempfile.mkdtemp(prefix="talvex-data-", dir=session.home)
         if details:
             assert len(details) == 19
             with open(os.path.join(self.data_dir, "talvex.dat"), "wb") as f:

@@ -51,13 +51,18 @@ def unpack_program(home):
 
 def start_palette(session, folder):
     """The zip's talvex.exe under wine, in the folder given, which is private
-    to the test: its data files are the ones beside the exe there."""
+    to the test, with that folder for its data folder: its data files are the
+    ones beside the exe there."""
     launcher = os.path.join(session.home, "talvex-under-wine")
     with open(launcher, "w") as f:
-        f.write('#!/bin/sh\nexec "%s" talvex.exe\n' % os.environ["TALVEX_WINE"])
+        # The data folder as Windows programs under wine name it: drive Z:
+        # is the root of the file system.
+        f.write('#!/bin/sh\n[ "$1" = --data-dir ] || exit 2\n'
+                'folder="Z:$(printf %%s "$2" | tr / \'\\\\\')"\nshift 2\n'
+                'exec "%s" talvex.exe --data-dir "$folder" "$@"\n' % os.environ["TALVEX_WINE"])
     os.chmod(launcher, 0o755)
     os.environ["TALVEX_BINARY"] = launcher
-    return Palette(session, env_extra=wine_environment(), cwd=folder)
+    return Palette(session, env_extra=wine_environment(), cwd=folder, data_dir=folder)
 
 
 class FixtureWindow:
@@ -213,7 +218,7 @@ class WineDesktop(unittest.TestCase):
 
     def start_again(self):
         """Another start of the zip's talvex.exe, over the same data folder."""
-        return self.session.spawn_program([os.environ["TALVEX_WINE"], "talvex.exe"],
+        return self.session.spawn_program([os.environ["TALVEX_BINARY"], "--data-dir", self.folder],
                                           env=dict(self.session.env, **wine_environment()), cwd=self.folder)
 
     def test_4_second_start_brings_the_palette_forward_and_ends(self):
