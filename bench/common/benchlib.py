@@ -115,10 +115,11 @@ class DamageWatch:
         raise SystemExit("no window drew anything within %.0f s" % timeout)
 
 
-def run_probe(binary, display, env_extra=None, on_line=None, pixels=None):
+def run_probe(binary, display, env_extra=None, on_line=None, pixels=None, on_spawn=None):
     """Runs a program built with the probe; returns its figures. With a
     DamageWatch, "startup-ms" is the time from spawning it to its first pixels
-    on the screen; on_line maps a probe key to a call made when it is printed."""
+    on the screen; on_line maps a probe key to a call made when it is printed;
+    on_spawn is called with the process id as soon as it runs."""
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
     env.update(env_extra or {})
     if pixels:
@@ -128,6 +129,8 @@ def run_probe(binary, display, env_extra=None, on_line=None, pixels=None):
     # (a program without data files, the minimal window, ignores the option).
     proc = subprocess.Popen([binary, "--data-dir", os.path.dirname(os.path.abspath(binary))], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    if on_spawn:
+        on_spawn(proc.pid)
     figures = {}
     if pixels:
         figures["startup-ms"] = (pixels.first_pixels_ns() - start) / 1e6
