@@ -9,7 +9,9 @@
 // the same work.
 //
 // Last, a CSV file of the same entries read for the import's preview, against
-// a plain CSV read of it, and added to a log.
+// a plain CSV read of it, and added to a log, alone and through the log
+// window, whose longest freeze meanwhile is set against a QListView's model
+// given the same lines.
 //
 //   bench_entrylog [--runs N] [--only import] [sizes...]     (default: 5 runs; 1000 10000 100000 1000000)
 //
@@ -313,6 +315,16 @@ void waitUntilPainted(QWidget *window, QAbstractItemView *list)
     list->viewport()->repaint();
 }
 
+// The floors' window: a plain QListView of model, shown and painted.
+void showPlainList(QListView &view, QStringListModel &model)
+{
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(640, 400);
+    view.show();
+    waitUntilPainted(&view, &view);
+}
+
 struct Figures {
     int count = 0;
     double fileMb = 0, decodedMb = 0;
@@ -411,11 +423,7 @@ Figures measure(BenchDesktop &desktop, int count)
     {
         QStringListModel plain;
         QListView plainView;
-        plainView.setUniformItemSizes(true);
-        plainView.setModel(&plain);
-        plainView.resize(640, 400);
-        plainView.show();
-        waitUntilPainted(&plainView, &plainView);
+        showPlainList(plainView, plain);
         std::vector<double> floors;
         for (const char16_t *text : keystrokes) {
             QElapsedTimer t;
@@ -513,7 +521,49 @@ qsizetype plainCsvRead(const QString &path)
 struct ImportFigures {
     double plainMs = 0, previewMs = 0, addMs = 0;
     qsizetype rows = 0;
+    double windowMs = 0, freezeMs = 0, floorFreezeMs = 0;
 };
+
+// The import of lines through the open log window, until its list is painted
+// with them, and the longest the window froze meanwhile; against the floor
+// of the least a window must do on its thread to show them: a QStringListModel
+// under a QListView given the lines, in order already, and painted.
+void measureWindowImport(const QStringList &lines, ImportFigures &figures)
+{
+    BenchDesktop desktop;
+    QTemporaryDir folder;
+    desktop.folder = folder.path();
+    EntryLogWindows windows(desktop);
+    lList &log = windows.ShowLog();
+    auto *list = log.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    waitUntilLoaded(log);
+    waitUntilPainted(&log, list);
+    FreezeMeter freeze;
+    freeze.start();
+    QElapsedTimer timer;
+    timer.start();
+    log.ImportEntries(lines);
+    while (log.document().state() == EntryLogDocument::State::Importing)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    list->viewport()->repaint();
+    figures.windowMs = msSince(timer);
+    figures.freezeMs = freeze.longestMs();
+    if (log.ListCount() != lines.size()) {
+        std::fprintf(stderr, "the window took %d of %lld lines\n", log.ListCount(), qlonglong(lines.size()));
+        std::exit(1);
+    }
+
+    QStringList sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    QStringListModel plain;
+    QListView plainView;
+    showPlainList(plainView, plain);
+    freeze.start();
+    plain.setStringList(sorted);
+    plainView.viewport()->repaint();
+    QCoreApplication::processEvents();
+    figures.floorFreezeMs = freeze.longestMs();
+}
 
 // A CSV file of count entries, as the log writes it, read for the preview
 // and added to an empty log, against the plain read of the same file.
@@ -553,7 +603,9 @@ ImportFigures measureImport(int count)
     QElapsedTimer timer;
     timer.start();
     document.import(read.lines);
+    document.finishWrites();
     figures.addMs = msSince(timer);
+    measureWindowImport(read.lines, figures);
     return figures;
 }
 
@@ -677,6 +729,10 @@ void reportImport(int count, const ImportFigures &f)
     std::printf("  read for the preview              %9.1f ms   x%.2f plain read   goal <= x3   %s\n", f.previewMs,
                 ratio, verdict(ratio <= 3.0));
     std::printf("  added to the log, with its save   %9.1f ms\n", f.addMs);
+    std::printf("  added through the log window      %9.1f ms until painted\n", f.windowMs);
+    std::printf("    floor: a QListView's model given the lines, painted: freeze %.1f ms\n", f.floorFreezeMs);
+    std::printf("    longest freeze of the window     %9.1f ms   x%.1f the floor   goal <= 100 ms   %s\n", f.freezeMs,
+                f.freezeMs / f.floorFreezeMs, verdict(f.freezeMs <= 100));
     std::fflush(stdout);
 }
 

@@ -93,18 +93,20 @@ void EntryViewModel::linesRemoved(int first, int last)
 }
 
 // Many lines come and go at once: what is kept by line is carried to where
-// each line goes, and made only for the lines added.
+// each line goes, and made only for the lines added; in a large log not
+// even for those, which the search's thread looks at instead.
 void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
 {
     ++m_generation;
     const QStringList &before = m_log.log().lines();
     const QStringList &after = rearranged.log.lines;
     const std::vector<qsizetype> &from = rearranged.from;
-    const bool filtered = !m_filter.isEmpty() && m_accepted.size() == std::size_t(before.size());
-    if (!m_filter.isEmpty() && !filtered)
+    const bool filtered = !m_filter.isEmpty();
+    if (filtered && m_accepted.size() != std::size_t(before.size()))
         return;  // searched again whole when the layout has changed
     m_followed = true;
-    const bool folded = m_folded.size() == before.size();
+    const bool here = after.size() < BackgroundLines;
+    const bool folded = here && !m_folded.isEmpty() && m_folded.size() == before.size();
     QStringList foldedAfter;
     std::vector<char> acceptedAfter;
     std::vector<qint64> keysAfter;
@@ -115,6 +117,7 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
         for (std::size_t i = 0; i < rearranged.to.size(); ++i)
             if (rearranged.to[i] < 0 && m_accepted[i])
                 m_shown.count(before.at(qsizetype(i)), -1);
+        m_searchAgain = !here;
     }
     if (m_column)
         keysAfter.reserve(from.size());
@@ -125,15 +128,16 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
             keysAfter.push_back(was >= 0 ? m_keys[std::size_t(was)] : keyOf(line));
         if (!folded && !filtered)
             continue;
-        QString lineFolded;  // made only for a line added
-        if (was < 0)
-            lineFolded = EntryFilter::fold(line);
-        else if (folded)
+        QString lineFolded;  // made only for a line added, and looked at here
+        if (was >= 0 && folded)
             lineFolded = m_folded.at(was);
+        else if (was < 0 && here)
+            lineFolded = EntryFilter::fold(line);
         if (folded)
             foldedAfter << lineFolded;
         if (filtered) {
-            const bool shown = was >= 0 ? m_accepted[std::size_t(was)] != 0 : m_filter.matchesFolded(line, lineFolded);
+            const bool shown
+                = was >= 0 ? m_accepted[std::size_t(was)] != 0 : here && m_filter.matchesFolded(line, lineFolded);
             acceptedAfter.push_back(char(shown));
             if (shown && was < 0)
                 m_shown.count(line);
@@ -148,8 +152,15 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
 // list it shows is built again anyway.
 void EntryViewModel::linesReplaced()
 {
-    if (std::exchange(m_followed, false))
-        return;  // followed line by line as they were rearranged
+    if (std::exchange(m_followed, false)) {
+        // Followed line by line as they were rearranged; lines added to a
+        // large log are searched on the thread, the others shown meanwhile.
+        if (std::exchange(m_searchAgain, false)) {
+            m_partial = true;
+            search();
+        }
+        return;
+    }
     ++m_generation;
     computeKeys();
     m_folded.clear();
@@ -158,6 +169,7 @@ void EntryViewModel::linesReplaced()
         m_accepted = std::move(result.shown);
         m_folded = std::move(result.folded);
         m_shown = result.totals;
+        m_partial = false;
     }
 }
 
@@ -189,7 +201,7 @@ void EntryViewModel::search()
         *m_searching->stop = true;
         return;  // its end starts the search now wanted
     }
-    const bool narrowing = !m_filter.isEmpty() && m_wanted.narrows(m_filter);
+    const bool narrowing = !m_partial && !m_filter.isEmpty() && m_wanted.narrows(m_filter);
     const std::vector<char> within = narrowing ? m_accepted : std::vector<char>();
     const QStringList &lines = m_log.log().lines();
     if (m_wanted.isEmpty() || lines.size() < BackgroundLines) {
@@ -229,6 +241,7 @@ void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
         m_folded = std::move(result.folded);
     m_accepted = filter.isEmpty() ? std::vector<char>() : std::move(result.shown);
     m_shown = result.totals;
+    m_partial = false;
     invalidate();
     rowCount();
     Q_EMIT searchShown();

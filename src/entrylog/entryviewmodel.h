@@ -95,4 +95,6 @@ private:
     std::vector<qint64> m_keys;  // of each log line, by m_column: see keyOf
     EntryTotals m_shown;         // of the lines m_filter shows
     bool m_followed = false;     // the layout change under way was followed line by line
+    bool m_searchAgain = false;  // and lines it added are to be searched on the thread
+    bool m_partial = false;      // m_accepted has not looked at every line: no search narrows it
 };

@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -351,11 +352,15 @@ void TestEntryLog::viewFollowsManyLinesAtOnce_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("column");  // -1: the log's own order
-    QTest::newRow("every line, the log's order") << "" << -1;
-    QTest::newRow("a word of either case") << "banana" << -1;
-    QTest::newRow("a result's name, sorted by content") << "勝" << int(EntryColumn::Content);
-    QTest::newRow("every line, by entry date") << "" << int(EntryColumn::EntryDate);
-    QTest::newRow("a word, by result") << "an" << int(EntryColumn::Result);
+    QTest::addColumn<bool>("large");  // searched on the thread, as a large log is
+    QTest::newRow("every line, the log's order") << "" << -1 << false;
+    QTest::newRow("a word of either case") << "banana" << -1 << false;
+    QTest::newRow("a word of either case, on the thread") << "banana" << -1 << true;
+    QTest::newRow("a result's name, sorted by content") << "勝" << int(EntryColumn::Content) << false;
+    QTest::newRow("a result's name, on the thread") << "勝" << int(EntryColumn::Content) << true;
+    QTest::newRow("every line, by entry date") << "" << int(EntryColumn::EntryDate) << false;
+    QTest::newRow("a word, by result") << "an" << int(EntryColumn::Result) << false;
+    QTest::newRow("a word, by result, on the thread") << "an" << int(EntryColumn::Result) << true;
 }
 
 // A view that followed the lines through a change of many is the view made
@@ -364,6 +369,14 @@ void TestEntryLog::viewFollowsManyLinesAtOnce()
 {
     QFETCH(QString, query);
     QFETCH(int, column);
+    QFETCH(bool, large);
+    const qsizetype background = EntryViewModel::BackgroundLines;
+    const auto restore = qScopeGuard([&] { EntryViewModel::BackgroundLines = background; });
+    if (large)
+        EntryViewModel::BackgroundLines = 0;
+    const auto settled = [](EntryViewModel &view) {
+        return !view.isSearching() || QSignalSpy(&view, &EntryViewModel::searchShown).wait(10000);
+    };
     const QString apple = entry("97/02/01", ResultCode::Won, u"apple");
     const QString banana = entry("97/04/01", ResultCode::Lost, u"Banana");
     const QString cherry = entry("97/01/01", ResultCode::Pending, u"cherry");
@@ -384,14 +397,27 @@ void TestEntryLog::viewFollowsManyLinesAtOnce()
     model.assign({apple, banana, nut});
     EntryViewModel view(model);
     prepared(view);
+    QVERIFY(settled(view));
+    const QStringList shownBefore = shownBy(view);
     QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.rearrange({apple, nut}, {cherry, split, banana});
+    if (large && !query.isEmpty()) {
+        // Until the thread has looked at the lines added, the lines kept
+        // that were shown stay shown.
+        QVERIFY(view.isSearching());
+        QStringList kept = shownBefore;
+        kept.removeAll(apple);
+        kept.removeAll(nut);
+        QCOMPARE(shownBy(view), kept);
+    }
+    QVERIFY(settled(view));
 
     EntryLogModel fresh;
     fresh.assign({banana, banana, cherry, split});
     QCOMPARE(model.log().lines(), fresh.log().lines());
     EntryViewModel freshView(fresh);
     prepared(freshView);
+    QVERIFY(settled(freshView));
     QCOMPARE(shownBy(view), shownBy(freshView));
     QCOMPARE(view.shownTotals(), freshView.shownTotals());
     if (query == u"banana")
@@ -399,6 +425,8 @@ void TestEntryLog::viewFollowsManyLinesAtOnce()
     // Made longer, the word narrows what the view keeps.
     view.setSearch(query + u'a');
     freshView.setSearch(query + u'a');
+    QVERIFY(settled(view));
+    QVERIFY(settled(freshView));
     QCOMPARE(shownBy(view), shownBy(freshView));
 }
 
