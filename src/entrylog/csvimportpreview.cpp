@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The entries to add as a table of their four fields, read from the lines
 // as they are drawn, so a file of any size shows at once.
 class PreviewRows final : public QAbstractTableModel {
@@ -127,7 +129,9 @@ QString CsvImportPreview::summary(qsizetype entries, qsizetype known, qsizetype 
 QString CsvImportPreview::report(const QList<EntryCsv::RefusedRow> &refused)
 {
     QStringList lines;
-    for (const EntryCsv::RefusedRow &row : refused)
+    for (const EntryCsv::RefusedRow &row : refused.first(std::min(refused.size(), ShownRefusedRows)))
         lines << QStringLiteral("%1行目：%2").arg(row.line).arg(row.reason);
+    if (refused.size() > ShownRefusedRows)
+        lines << QStringLiteral("ほかに %1行、読み込めない行があります。").arg(refused.size() - ShownRefusedRows);
     return lines.join(u'\n');
 }

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void importIntoAnUnreadableLogSetsItAsideFirst();
     void aCsvFileIsReadWhileTheWindowAnswers();
     void previewShowsEntriesAndRefusedRows();
+    void previewShowsTheFirstThousandRefusedRows();
     void previewLeavesOutWhatTheLogHolds();
     void chartCountsTheLastThreeYears();
     void chartRemembersItsSize();
@@ -268,6 +269,24 @@ void TestLogTools::previewShowsEntriesAndRefusedRows()
     CsvImportPreview nothing(QStringLiteral("in.csv"), none, {});
     QVERIFY(!nothing.importButton()->isEnabled());
     QVERIFY(nothing.findChild<QLabel *>(QStringLiteral("Summary"))->text().contains(u"文字コード：UTF-8"));
+}
+
+// A spreadsheet's file may have every row refused: the first thousand are
+// shown, and how many more there are.
+void TestLogTools::previewShowsTheFirstThousandRefusedRows()
+{
+    EntryCsv::ReadResult read;
+    for (int line = 2; line < 2 + 1003; ++line)
+        read.refused << EntryCsv::RefusedRow{line, QStringLiteral("r")};
+    CsvImportPreview preview(QStringLiteral("in.csv"), read, {});
+    const QStringList shown
+        = preview.findChild<QPlainTextEdit *>(QStringLiteral("Refused"))->toPlainText().split(u'\n');
+    QCOMPARE(shown.size(), 1001);
+    QCOMPARE(shown.first(), QStringLiteral("2行目：r"));
+    QCOMPARE(shown[999], QStringLiteral("1001行目：r"));
+    QCOMPARE(shown.last(), QStringLiteral("ほかに 3行、読み込めない行があります。"));
+    const QString summary = preview.findChild<QLabel *>(QStringLiteral("Summary"))->text();
+    QVERIFY2(summary.contains(u"読み込めない行が 1003行あります"), qPrintable(summary));
 }
 
 // A file read twice: what the log holds already is counted and left out
