@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPoint>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void failedWriteSaysSo();
     void valuesReadAsQSettingsWritesThem_data();
     void valuesReadAsQSettingsWritesThem();
+    void manyTextsReadBackBothWays();
     void aChangeKeepsTheOtherLines_data();
     void aChangeKeepsTheOtherLines();
     void failedWriteSaysWhy_data();
@@ -207,6 +209,46 @@ void TestSettingsFile::valuesReadAsQSettingsWritesThem()
         QVERIFY(ours.convert(value.metaType()));
         QCOMPARE(ours, value);
     }
+}
+
+// Texts made at random (the same ones every run) of the characters INI
+// files treat apart, under keys of such characters too, in one file: each
+// reads back in QSettings as written here, and the other way round.
+void TestSettingsFile::manyTextsReadBackBothWays()
+{
+    const QString pool = u"aZ09 \t\n\r\x01\x1f\x7f\\\"';,=@%#[]/.-_\u3000あ漢ｶ"_qs;
+    QRandomGenerator random(20261220);
+    auto text = [&](int longest) {
+        QString out;
+        for (int n = int(random.bounded(longest + 1)); n > 0; --n) {
+            if (random.bounded(20) == 0)
+                out += u"𠮷"_qs;  // a pair of surrogates, never half of one
+            else
+                out += pool.at(random.bounded(int(pool.size())));
+        }
+        return out;
+    };
+    QVariantMap values;
+    for (int i = 0; i < 300; ++i) {
+        // A key's group and name: no line break in a key, no empty part.
+        const QString name = text(12).remove(u'\n').remove(u'\r').remove(u'/');
+        values.insert(QStringLiteral("group%1/k%2%3").arg(i % 7).arg(i).arg(name), text(40));
+    }
+    QTemporaryDir ours, theirs;
+    QVERIFY(SettingsFile(ours.path()).setValues(values));
+    const QSettings read(SettingsFile(ours.path()).path(), QSettings::IniFormat);
+    QCOMPARE(read.status(), QSettings::NoError);
+    {
+        QSettings written(SettingsFile(theirs.path()).path(), QSettings::IniFormat);
+        for (auto value = values.begin(); value != values.end(); ++value)
+            written.setValue(value.key(), *value);
+    }
+    const SettingsFile back(theirs.path());
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        QCOMPARE(read.value(value.key()).toString(), value->toString());
+        QCOMPARE(back.value(value.key()).toString(), value->toString());
+    }
+    QCOMPARE(read.allKeys().size(), values.size());
 }
 
 void TestSettingsFile::aChangeKeepsTheOtherLines_data()
