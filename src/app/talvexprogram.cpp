@@ -12,7 +12,6 @@
 #include "app/singleinstance.h"
 #include "app/talvex.h"
 #include "core/datafolder.h"
-#include "core/settingsfile.h"
 #include "core/desktopservices.h"
 #include "desktop/japanesedialogs.h"
 #include "desktop/leftovers.h"
@@ -255,9 +254,8 @@ bool TalvexProgram::switchTo(const People::Person &person)
     m_personClaim = std::move(claim);
     m_person = person;
     ChooseDataFolder(person.folder);
-    if (!m_people->rememberShown(person))
-        m_desktop.ShowMessage(SettingsFile(m_people->baseFolder()).writeFailedMessage(),
-                              MessageStyle::Ok | MessageStyle::Exclamation);
+    if (QString failure; !m_people->rememberShown(person, &failure))
+        m_desktop.ShowMessage(failure, MessageStyle::Ok | MessageStyle::Exclamation);
     m_palette->loadSettings();
     loadPersonDetails();
     showPeople();

@@ -115,10 +115,14 @@ People::Person People::lastShown() const
     return first();
 }
 
-bool People::rememberShown(const Person &shown) const
+bool People::rememberShown(const Person &shown, QString *failure) const
 {
     SettingsFile settings(m_base);
-    return shown.first ? settings.remove(ShownKey) : settings.setValue(ShownKey, shown.name);
+    if (shown.first ? settings.remove(ShownKey) : settings.setValue(ShownKey, shown.name))
+        return true;
+    if (failure)
+        *failure = settings.writeFailedMessage();
+    return false;
 }
 
 FileError People::add(const QString &name, Person *added)
@@ -137,7 +141,7 @@ FileError People::rename(const Person &person, const QString &name, Person *rena
     if (person.first) {
         SettingsFile settings(m_base);
         if (!settings.setValue(FirstNameKey, name))
-            return {FileError::Other, settings.path(), 0};
+            return settings.error();
         *renamed = first();
         return {};
     }

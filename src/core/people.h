@@ -42,8 +42,8 @@ public:
     // first where it names nobody, or somebody no longer there.
     Person lastShown() const;
     // Remembers shown as the person shown last; false when talvex.ini could
-    // not be written.
-    bool rememberShown(const Person &shown) const;
+    // not be written, and then failure says why, as the user is told.
+    bool rememberShown(const Person &shown, QString *failure = nullptr) const;
 
     NameProblem check(const QString &name, const QString &except = {}) const;
     static QString problemText(NameProblem problem);

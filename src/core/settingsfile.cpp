@@ -17,8 +17,8 @@ constexpr qint64 LargestFile = 1 << 20;
 // The file's text, read whole; empty where there is no file yet. Only a
 // regular file of a sane size is read: a named pipe in its place would block
 // the program, a folder or device is not ours to replace. why says what
-// stood in the way.
-std::optional<QByteArray> readWhole(const QString &path, QString *why)
+// stood in the way, and failed which error of the file's it was.
+std::optional<QByteArray> readWhole(const QString &path, QString *why, FileError *failed)
 {
     // A link to nothing is no file yet, whose save refuses it.
     if (!QFileInfo::exists(path))
@@ -32,10 +32,12 @@ std::optional<QByteArray> readWhole(const QString &path, QString *why)
         *why = QStringLiteral("「%1」は設定ファイルとしては大きすぎます（%2 KB まで）。")
                    .arg(QDir::toNativeSeparators(path))
                    .arg(LargestFile >> 10);
+        *failed = {FileError::Other, path, 0};
         return std::nullopt;
     }
     if (error) {
         *why = error.message();
+        *failed = error;
         return std::nullopt;
     }
     return bytes;
@@ -48,7 +50,8 @@ SettingsFile::SettingsFile(const QString &dataFolder) : m_path(QDir(dataFolder).
 QVariant SettingsFile::value(const QString &key, const QVariant &fallback) const
 {
     QString why;
-    const std::optional<QByteArray> bytes = readWhole(m_path, &why);
+    FileError failed;
+    const std::optional<QByteArray> bytes = readWhole(m_path, &why, &failed);
     if (!bytes)
         return fallback;
     const QVariant stored = IniText(*bytes).value(key);
@@ -64,13 +67,15 @@ bool SettingsFile::setValue(const QString &key, const QVariant &value)
 std::optional<IniText> SettingsFile::readForChange()
 {
     m_failure.clear();
-    const std::optional<QByteArray> bytes = readWhole(m_path, &m_failure);
+    m_error = {};
+    const std::optional<QByteArray> bytes = readWhole(m_path, &m_failure, &m_error);
     if (!bytes)
         return std::nullopt;
     IniText text(*bytes);
     if (!text.wellFormed()) {
         m_failure = QStringLiteral("「%1」に設定として読めない行があるため、書き換えません。")
                         .arg(QDir::toNativeSeparators(m_path));
+        m_error = {FileError::Other, m_path, 0};
         return std::nullopt;
     }
     return text;
@@ -89,6 +94,7 @@ bool SettingsFile::setValues(const QVariantMap &values)
             continue;
         if (!text->setValue(value.key(), *value)) {
             m_failure = QStringLiteral("「%1」の値は設定ファイルに書けない種類です。").arg(value.key());
+            m_error = {FileError::Other, m_path, 0};
             return false;
         }
         changed = true;
@@ -119,6 +125,7 @@ bool SettingsFile::write(const QByteArray &bytes)
         error = file.commit();
     if (error)
         m_failure = error.message();
+    m_error = error;
     return !error;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileerror.h"
 #include "core/initext.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ public:
     // What the user is told when a write failed: a Japanese sentence naming
     // the file, and why.
     QString writeFailedMessage() const;
+    // The file's error that made the last write fail, where one did (a
+    // folder missing, a full disk, a link to another's file); Other for a
+    // file that is not written over as it stands.
+    const FileError &error() const { return m_error; }
 
 private:
     std::optional<IniText> readForChange();
@@ -42,4 +47,5 @@ private:
 
     QString m_path;
     QString m_failure;  // why the last write failed
+    FileError m_error;
 };

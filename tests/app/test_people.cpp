@@ -48,6 +48,8 @@ private Q_SLOTS:
     void namesAreAskedForInJapanese();
     void failedRenameSaysWhy_data();
     void failedRenameSaysWhy();
+    void talvexIniThatCannotBeWrittenSaysWhy_data();
+    void talvexIniThatCannotBeWrittenSaysWhy();
     void removeKeepsTheFilesInTheBackupFolder();
     void eachPersonKeepsTheirFieldChoiceSwitch();
     void startsOnThePersonShownLast_data();
@@ -342,6 +344,42 @@ void TestPeople::failedRenameSaysWhy()
     QVERIFY2(error.message().contains(QDir::toNativeSeparators(base(about))), qPrintable(error.message()));
     if (situation != u"gone")
         QCOMPARE(readBytes(hanako.folder + QStringLiteral("/talvex.dat")), m_taro);
+}
+
+void TestPeople::talvexIniThatCannotBeWrittenSaysWhy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the first person renamed") << u"rename"_qs;
+    QTest::newRow("another person shown") << u"switch"_qs;
+}
+
+// The first person's name and the person shown last live in talvex.ini:
+// where it cannot be written, the user is told why, with the file's path.
+void TestPeople::talvexIniThatCannotBeWrittenSaysWhy()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not loaded");
+    QFETCH(QString, change);
+    m_program->start();
+    const QString ini = QDir::toNativeSeparators(base(u"talvex.ini"_qs));
+    QString told;
+    {
+        InjectedFailure full(u"write"_qs, ENOSPC, u"/.talvex.ini."_qs);
+        if (change == u"rename") {
+            People people(m_dir->path());
+            People::Person renamed;
+            const FileError error = people.rename(people.first(), u"太郎"_qs, &renamed);
+            QCOMPARE(error.kind, FileError::DiskFull);
+            told = error.message();
+        } else {
+            m_desktop->clearCalls();
+            QVERIFY(m_program->addPerson(u"花子"_qs));
+            QCOMPARE(m_desktop->count("ShowMessage"), 1);
+            told = m_desktop->callsOf("ShowMessage").first().text;
+        }
+    }
+    QVERIFY2(told.contains(ini), qPrintable(told));
+    QVERIFY2(told.contains(u"ディスクがいっぱい"), qPrintable(told));
 }
 
 void TestPeople::removeKeepsTheFilesInTheBackupFolder()
