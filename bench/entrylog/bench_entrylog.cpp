@@ -521,7 +521,7 @@ qsizetype plainCsvRead(const QString &path)
 struct ImportFigures {
     double plainMs = 0, previewMs = 0, addMs = 0;
     qsizetype rows = 0;
-    double windowMs = 0, freezeMs = 0, floorFreezeMs = 0;
+    double windowMs = 0, freezeMs = 0, floorFreezeMs = 0, undoMs = 0, undoFreezeMs = 0;
 };
 
 // The import of lines through the open log window, until its list is painted
@@ -543,13 +543,25 @@ void measureWindowImport(const QStringList &lines, ImportFigures &figures)
     QElapsedTimer timer;
     timer.start();
     log.ImportEntries(lines);
-    while (log.document().state() == EntryLogDocument::State::Importing)
+    while (log.document().state() == EntryLogDocument::State::Rearranging)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     list->viewport()->repaint();
     figures.windowMs = msSince(timer);
     figures.freezeMs = freeze.longestMs();
     if (log.ListCount() != lines.size()) {
         std::fprintf(stderr, "the window took %d of %lld lines\n", log.ListCount(), qlonglong(lines.size()));
+        std::exit(1);
+    }
+    freeze.start();
+    timer.restart();
+    log.Undo();
+    while (log.document().state() == EntryLogDocument::State::Rearranging)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    list->viewport()->repaint();
+    figures.undoMs = msSince(timer);
+    figures.undoFreezeMs = freeze.longestMs();
+    if (log.ListCount() != 0) {
+        std::fprintf(stderr, "the undo left %d lines\n", log.ListCount());
         std::exit(1);
     }
 
@@ -733,6 +745,8 @@ void reportImport(int count, const ImportFigures &f)
     std::printf("    floor: a QListView's model given the lines, painted: freeze %.1f ms\n", f.floorFreezeMs);
     std::printf("    longest freeze of the window     %9.1f ms   x%.1f the floor   goal <= 100 ms   %s\n", f.freezeMs,
                 f.freezeMs / f.floorFreezeMs, verdict(f.freezeMs <= 100));
+    std::printf("  its undo, until painted           %9.1f ms, longest freeze %.1f ms   goal <= 100 ms   %s\n",
+                f.undoMs, f.undoFreezeMs, verdict(f.undoFreezeMs <= 100));
     std::fflush(stdout);
 }
 

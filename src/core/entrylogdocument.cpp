@@ -26,7 +26,7 @@ EntryLogDocument::EntryLogDocument(QString path, QObject *parent) : QObject(pare
 {
     connect(&m_loadWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::loadFinished);
     connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, [this] { writeFinished(Telling::Tell); });
-    connect(&m_importWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::importFinished);
+    connect(&m_rearrangeWatcher, &QFutureWatcherBase::finished, this, &EntryLogDocument::rearrangingFinished);
 }
 
 EntryLogDocument::~EntryLogDocument() = default;
@@ -99,14 +99,14 @@ void EntryLogDocument::ensureLoaded()
         m_loadWatcher.waitForFinished();
         loadFinished();
     }
-    finishImport();
+    finishRearranging();
 }
 
 void EntryLogDocument::finishWrites()
 {
     if (m_inTransfer)
         return;
-    finishImport();
+    finishRearranging();
     waitForWrite(Telling::Tell);
 }
 
@@ -123,8 +123,16 @@ void EntryLogDocument::abandonLoad()
 void EntryLogDocument::apply(const EntryLogChange &change)
 {
     ensureLoaded();
+    const bool single = change.removed.size() <= 1 && change.added.size() <= 1;
+    // Asked from what a transfer tells, it is done here: a wait for the
+    // write under way would cross the transfer.
+    if (!single && !m_inTransfer && m_model.log().size() + change.added.size() >= LogFileQueue::BackgroundLines) {
+        waitForWrite(Telling::Tell);
+        startRearranging(change, false);
+        return;
+    }
     // A line at a time as the editor makes them, many at once in one pass.
-    if (change.removed.size() <= 1 && change.added.size() <= 1) {
+    if (single) {
         const qsizetype row = change.removed.isEmpty() ? -1 : m_model.log().indexOf(change.removed.first());
         if (row >= 0)
             m_model.removeLine(row);
@@ -148,12 +156,7 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
     ensureLoaded();
     waitForWrite(Telling::Tell);
     if (m_model.log().size() + lines.size() >= LogFileQueue::BackgroundLines) {
-        m_importing = lines;
-        m_beforeImport = m_state;
-        setState(State::Importing);
-        m_importWatcher.setFuture(fileQueue().rearrange(m_path, m_model.log().snapshot(), {}, lines,
-                                                        m_fileUnread ? OldFile::SetAside : OldFile::Replace,
-                                                        m_beforeWrite));
+        startRearranging({{}, lines}, true);
         return {LogTransfer::Queued, {}};
     }
     const Transfer transfer(*this);
@@ -165,24 +168,54 @@ LogTransfer EntryLogDocument::import(const QStringList &lines)
     return written ? LogTransfer{} : LogTransfer{LogTransfer::Failed, written.error};
 }
 
-void EntryLogDocument::finishImport()
+void EntryLogDocument::finishRearranging()
 {
-    if (m_state != State::Importing)
+    if (m_state != State::Rearranging)
         return;
-    m_importWatcher.waitForFinished();
-    importFinished();
+    m_rearrangeWatcher.waitForFinished();
+    rearrangingFinished();
 }
 
-void EntryLogDocument::importFinished()
+void EntryLogDocument::rearrangingFinished()
 {
-    if (m_state != State::Importing || !m_importWatcher.isFinished())
+    if (m_state != State::Rearranging || !m_rearrangeWatcher.isFinished())
         return;  // taken in already
-    LogFileQueue::Rearrangement done = m_importWatcher.future().takeResult();
-    m_importWatcher.setFuture({});
+    LogFileQueue::Rearrangement done = m_rearrangeWatcher.future().takeResult();
+    m_rearrangeWatcher.setFuture({});
     const Transfer transfer(*this);
-    setState(m_beforeImport);
+    setState(m_beforeRearranging);
     tookWrite(done.saved);
-    tookImport(std::exchange(m_importing, {}), std::move(done.log), done.saved);
+    const EntryLogChange change = std::exchange(m_rearranging, {});
+    if (m_rearrangingImport)
+        tookImport(change.added, std::move(done.log), done.saved);
+    else
+        tookChange(change, std::move(done.log), done.saved);
+}
+
+// Many lines of a large log out and in: made and written on the file queue
+// from a snapshot of the list, which takes no other change meanwhile.
+void EntryLogDocument::startRearranging(const EntryLogChange &change, bool importing)
+{
+    m_rearranging = change;
+    m_rearrangingImport = importing;
+    m_beforeRearranging = m_state;
+    setState(State::Rearranging);
+    m_rearrangeWatcher.setFuture(fileQueue().rearrange(m_path, m_model.log().snapshot(), change.removed, change.added,
+                                                       m_fileUnread ? OldFile::SetAside : OldFile::Replace,
+                                                       m_beforeWrite));
+}
+
+// A change's lines are kept in the list whether or not the file took them.
+void EntryLogDocument::tookChange(const EntryLogChange &change, EntryLog::Rearranged all, const SaveResult &written)
+{
+    m_model.take(std::move(all));
+    ++m_generation;
+    if (written)
+        m_writing = m_generation;
+    setState(written ? State::Saved : State::Unsaved);
+    Q_EMIT changed(change);
+    if (!written)
+        Q_EMIT saveFailed(written.error);
 }
 
 void EntryLogDocument::tookImport(const QStringList &lines, EntryLog::Rearranged all, const SaveResult &written)
@@ -262,7 +295,7 @@ LogTransfer EntryLogDocument::saveNow()
 {
     if (m_inTransfer)
         return {LogTransfer::Busy, {}};
-    finishImport();
+    finishRearranging();
     if (m_state == State::Loading || m_state == State::Empty)
         return {};  // a list still being read has not changed
     waitForWrite(Telling::Keep);

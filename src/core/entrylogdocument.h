@@ -46,12 +46,13 @@ class EntryLogDocument final : public QObject {
     Q_OBJECT
 public:
     enum class State {
-        Empty,      // nothing read yet
-        Loading,    // the file is being read: the list is not in yet
-        Saved,      // the file holds the list as it stands
-        Unsaved,    // the list differs from the file: not written yet, or a save failed
-        Saving,     // a write of the list is under way
-        Importing,  // lines are being added on the file queue: the list takes them once the file holds them
+        Empty,        // nothing read yet
+        Loading,      // the file is being read: the list is not in yet
+        Saved,        // the file holds the list as it stands
+        Unsaved,      // the list differs from the file: not written yet, or a save failed
+        Saving,       // a write of the list is under way
+        Rearranging,  // many lines come or go on the file queue (an import, its undo or redo): the list
+                      // takes them once the file is written
     };
     Q_ENUM(State)
 
@@ -73,9 +74,9 @@ public:
     // one on the file queue (state Loading), its outcome told by loaded().
     // The overdue entries are counted as of today as the file is read.
     LogTransfer load(QDate today = {});
-    // What needs the list waits for a read or an import under way: an entry
-    // stored into a list not yet read would be saved over the entries still
-    // being read, and one stored during an import would be left out of it.
+    // What needs the list waits for a read or a rearrangement under way: an
+    // entry stored into a list not yet read would be saved over the entries
+    // still being read, and one stored during an import would be left out.
     void ensureLoaded();
     // Waits for a write under way (and any it begins), telling a failure as
     // a change's save does: what reads the file then reads it whole and in
@@ -86,11 +87,13 @@ public:
 
     // Applies change to the list, then saves it; a failed save keeps the
     // change in the list and is told by saveFailed(). Lines to remove that
-    // the list does not hold are passed over.
+    // the list does not hold are passed over. Many lines at once in a large
+    // log (an import's undo or redo) are taken out and in on the file queue
+    // with their save (state Rearranging), and told by changed() when in.
     void apply(const EntryLogChange &change);
     // Adds lines all at once with one save, the file first: when the file
     // cannot take them, nothing is added. Into a small log at once, with the
-    // outcome returned; into a large one on the file queue (state Importing,
+    // outcome returned; into a large one on the file queue (state Rearranging,
     // status Queued), merged and written there while the program stays live,
     // with the outcome told by imported(). Its own write goes after any
     // write under way.
@@ -129,9 +132,11 @@ private:
     LogFileQueue &fileQueue();
     LogTransfer takeRead(LogFileQueue::Read read);
     void loadFinished();
-    void finishImport();
-    void importFinished();
+    void finishRearranging();
+    void rearrangingFinished();
+    void startRearranging(const EntryLogChange &change, bool importing);
     void tookImport(const QStringList &lines, EntryLog::Rearranged all, const SaveResult &written);
+    void tookChange(const EntryLogChange &change, EntryLog::Rearranged all, const SaveResult &written);
     void saveChange();
     void startWrite();
     void writeFinished(Telling telling);
@@ -150,9 +155,10 @@ private:
     LogFileQueue::BeforeWrite m_beforeWrite;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;
-    QFutureWatcher<LogFileQueue::Rearrangement> m_importWatcher;
-    QStringList m_importing;  // the lines of the import under way
-    State m_beforeImport = State::Saved;
+    QFutureWatcher<LogFileQueue::Rearrangement> m_rearrangeWatcher;
+    EntryLogChange m_rearranging;      // the change under way on the file queue
+    bool m_rearrangingImport = false;  // which is an import: nothing is added when its write fails
+    State m_beforeRearranging = State::Saved;
     LogFileQueue *m_queue = nullptr;
     std::unique_ptr<LogFileQueue> m_ownQueue;  // where no queue was given
 };

@@ -234,14 +234,15 @@ void lList::useFileQueue(LogFileQueue &queue)
     m_document->useFileQueue(queue);
 }
 
-// While a read runs the list can be neither chosen from nor added to; during
-// an import it can be looked through, not changed; a save leaves everything
-// usable, and a change meanwhile is saved after it.
+// While a read runs the list can be neither chosen from nor added to; while
+// many lines come or go (an import, its undo or redo) it can be looked
+// through, not changed; a save leaves everything usable, and a change
+// meanwhile is saved after it.
 void lList::showWorking()
 {
     const EntryLogDocument::State state = m_document->state();
     const bool loading = state == EntryLogDocument::State::Loading;
-    const bool reading = loading || state == EntryLogDocument::State::Importing;
+    const bool reading = loading || state == EntryLogDocument::State::Rearranging;
     m_working->setVisible(reading || state == EntryLogDocument::State::Saving);
     m_working->setAccessibleName(reading ? QStringLiteral("読み込み中") : QStringLiteral("保存中"));
     const int height = m_twips.y(240);  // a row's height, over the middle of the list

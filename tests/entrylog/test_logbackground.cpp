@@ -36,6 +36,7 @@ private Q_SLOTS:
     void anImportUnderWayIsNotLost_data();
     void anImportUnderWayIsNotLost();
     void aFailedImportAddsNothingAndIsTold();
+    void aFailedSaveOfAnImportsUndoIsToldAndTheCloseTriesAgain();
     void closingDuringASaveWaitsForIt();
     void endingTheProgramDuringASaveWaitsForIt();
     void aFailedSaveIsToldAndTheCloseTriesAgain();
@@ -195,7 +196,7 @@ void TestLogBackground::anImportRunsWhileTheWindowAnswers()
     QMetaObject::invokeMethod(
         &log, [&] { answered = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(answered);
-    QCOMPARE(log.document().state(), EntryLogDocument::State::Importing);
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Rearranging);
     QVERIFY(working(log)->isVisible());
     QCOMPARE(working(log)->accessibleName(), QStringLiteral("読み込み中"));
     QVERIFY(list(log)->isEnabled());
@@ -211,11 +212,48 @@ void TestLogBackground::anImportRunsWhileTheWindowAnswers()
     QVERIFY(button(&log, "Command1")->isEnabled());
     QCOMPARE(shownTotals(&log).first(), QString::number(all.size()));
     QCOMPARE(log.history().nextUndo().kind, EntryLogHistory::Kind::Import);
-    log.Undo();
-    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
-    QCOMPARE(f->fileLines(), written);
-    QCOMPARE(listLines(log), written);
+
+    // Its undo and redo take the lines out and in the same way.
+    for (const bool undo : {true, false}) {
+        log.document().setBeforeWrite([&](const QString &) { QVERIFY(held.tryAcquire(1, 10000)); });
+        undo ? log.Undo() : log.Redo();
+        log.document().setBeforeWrite({});
+        QCOMPARE(log.document().state(), EntryLogDocument::State::Rearranging);
+        QCOMPARE(listLines(log), undo ? all : written);
+        QVERIFY(!button(&log, "Command1")->isEnabled());
+        held.release();
+        QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+        QCOMPARE(f->fileLines(), undo ? written : all);
+        QCOMPARE(listLines(log), undo ? written : all);
+        QCOMPARE(shownTotals(&log).first(), QString::number(undo ? written.size() : all.size()));
+    }
     QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+// An undo of an import whose save fails keeps the lines out, as any change
+// does, says so once, and the close saves it.
+void TestLogBackground::aFailedSaveOfAnImportsUndoIsToldAndTheCloseTriesAgain()
+{
+    if (!InjectedFailure::available())
+        QSKIP("the failure shim is not preloaded");
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    const QStringList imported{entry("99/10/02", 1, "imported b"), entry("90/10/01", 0, "imported a")};
+    QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    const QByteArray all = f->fileBytes();
+    {
+        InjectedFailure failure(QStringLiteral("write"), ENOSPC, f->dir.filePath(QStringLiteral(".talvex.db")));
+        log.Undo();
+        QTRY_COMPARE(f->desktop.count("ShowMessage"), 1);
+    }
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Unsaved);
+    QCOMPARE(f->fileBytes(), all);
+    QCOMPARE(listLines(log), written);
+    QVERIFY(log.close());
+    LogFixture::destroyClosed();
+    QCOMPARE(f->fileLines(), written);
 }
 
 void TestLogBackground::anImportUnderWayIsNotLost_data()
