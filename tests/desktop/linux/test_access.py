@@ -17,7 +17,7 @@ from Xlib import X  # noqa: E402
 from Xlib.protocol import event  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-from desktopsession import DesktopSession, SCREEN, wait_until  # noqa: E402
+from desktopsession import DesktopSession, SCREEN, wait_for_value, wait_until  # noqa: E402
 from programs import HERE, SOURCE, Palette, gtk_entry, layout_tables  # noqa: E402
 
 PHONE = 8
@@ -196,10 +196,21 @@ class ScaledDesktop:
 
     # --- screen readers ----------------------------------------------------
 
+    def heard(self, window, read, expected, what):
+        """Waits until read(the window's tree) gives expected: what a window
+        shows reaches the bus a little after the screen. Returns the tree."""
+        tree = []
+
+        def now():
+            tree[:] = [window_named(self.tree(), window)]
+            return read(tree[0]) if tree[0] else None
+        wait_for_value(now, expected, timeout=30, what=what)
+        return tree[0]
+
     def test_rows_are_option_buttons_named_and_described(self):
-        palette = window_named(self.tree(), "Talvex")
+        palette = self.heard("Talvex", lambda w: [row["description"] for row in all_of(w, "radio button")],
+                             ROW_DETAILS, "the rows' descriptions")
         rows = all_of(palette, "radio button")
-        self.assertEqual([row["description"] for row in rows], ROW_DETAILS)
         names = [row["name"] for row in rows]
         self.assertEqual(names[PHONE], "123-456-7890")
         self.assertEqual(names[2], "山田　花子")
@@ -210,12 +221,12 @@ class ScaledDesktop:
         self.press("Talvex", "menu item", "内容変更...")
         self.window("内容変更")
         try:
-            dialog = window_named(self.tree(), "内容変更")
-            self.assertIsNotNone(dialog)
-            fields = [n["name"] for n in all_of(dialog, "text")]
-            self.assertEqual(sorted(fields), sorted(FIELD_LABELS))
-            buttons = {n["name"]: n for n in all_of(dialog, "push button")}
-            self.assertIn("focused", buttons["設定"]["states"])
+            def labels_and_focus(dialog):
+                buttons = {n["name"]: n for n in all_of(dialog, "push button")}
+                return (sorted(n["name"] for n in all_of(dialog, "text")),
+                        "focused" in buttons.get("設定", {}).get("states", []))
+            self.heard("内容変更", labels_and_focus, (sorted(FIELD_LABELS), True),
+                       "the fields' labels, and the focus on 設定")
         finally:
             self.press("内容変更", "push button", "中止")
             wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "内容変更") is None,
@@ -223,11 +234,10 @@ class ScaledDesktop:
 
     def test_log_lines_are_list_items(self):
         self.open_log()
-        log = wait_until(lambda: window_named(self.tree(), "応募データベース"), what="the log window on the bus")
-        lists = all_of(log, "list")
-        self.assertEqual(len(lists), 1)
-        self.assertEqual(lists[0]["name"], "応募の一覧")
-        self.assertEqual([item["name"] for item in all_of(lists[0], "list item")], LOG_HEARD)
+        log = self.heard("応募データベース",
+                         lambda w: [(n["name"], [item["name"] for item in all_of(n, "list item")])
+                                    for n in all_of(w, "list")],
+                         [("応募の一覧", LOG_HEARD)], "the log's list as heard")
         # Each total with its heading; the search box's clear button by what it does.
         labels = [label["name"] for label in all_of(log, "label")]
         for total in ["総数 3", "勝 1", "負 1", "勝率 50%", "まだ 1"]:
@@ -238,8 +248,8 @@ class ScaledDesktop:
         self.press("Talvex", "menu item", "ヘルプ(H)")
         self.window("Talvexについて")
         try:
-            frames = [w for w in self.tree()["children"] if w["name"] == "Talvexについて"]
-            self.assertEqual([w["role"] for w in frames], ["frame"])
+            wait_for_value(lambda: [w["role"] for w in self.tree()["children"] if w["name"] == "Talvexについて"],
+                           ["frame"], timeout=30, what="the help window's role on the bus")
         finally:
             self.press("Talvexについて", "push button", "ＯＫ")
             wait_until(lambda: self.session.window_of_pid(self.palette.process.pid, "Talvexについて") is None,
