@@ -24,7 +24,12 @@ OUTER_SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DBUS_SESSION
                  "ACCESSIBILITY_ENABLED")
 
 
-def wait_until(condition, timeout=10.0, interval=0.05, what="a condition"):
+# How long a wait for an event may take before the test fails: long enough
+# for a machine that runs many tests at once; a passing test never waits it out.
+EVENT_TIMEOUT = 30.0
+
+
+def wait_until(condition, timeout=EVENT_TIMEOUT, interval=0.05, what="a condition"):
     """Polls condition until it returns something true; fails after timeout."""
     deadline = time.monotonic() + timeout
     while True:
@@ -36,7 +41,7 @@ def wait_until(condition, timeout=10.0, interval=0.05, what="a condition"):
         time.sleep(interval)
 
 
-def wait_for_value(read, expected, timeout=10.0, what="a value"):
+def wait_for_value(read, expected, timeout=EVENT_TIMEOUT, what="a value"):
     """Polls read() until it gives expected; fails with the last value read."""
     last = []
 

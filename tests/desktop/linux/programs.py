@@ -7,7 +7,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktopsession import wait_until
+from desktopsession import EVENT_TIMEOUT, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
@@ -21,13 +21,13 @@ class LineProgram:
         self.process = session.spawn_program(args, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                              stderr=subprocess.DEVNULL)
 
-    def _line(self, timeout=10):
+    def _line(self, timeout=EVENT_TIMEOUT):
         ready, _, _ = select.select([self.process.stdout], [], [], timeout)
         if not ready:
             raise AssertionError("%s did not answer" % self.process.args[0])
         return self.process.stdout.readline().decode().strip()
 
-    def ask(self, command, timeout=10):
+    def ask(self, command, timeout=EVENT_TIMEOUT):
         self.process.stdin.write((command + "\n").encode())
         self.process.stdin.flush()
         return self._line(timeout)

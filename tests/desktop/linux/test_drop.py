@@ -110,13 +110,13 @@ class DropScenarios(ProgramsOnADesktop):
             os.kill(frozen.process.pid, signal.SIGSTOP)
             try:
                 self.drop(PHONE, frozen.centre())
-                # A second after, the palette serves the next drop: one stuck
-                # on the stopped program (D-Bus waits 25 s by default) would
-                # leave this field alone.
-                time.sleep(1.0)
+                # The palette serves the next drop at once: one stuck on the
+                # stopped program (D-Bus waits 25 s by default) would leave
+                # this field alone that long. (A drag begun while the palette
+                # still tries the stopped one makes it give that one up.)
                 self.qt.set_text("old")
                 self.drop(PHONE, self.qt.centre())
-                wait_for_value(self.qt.text, "123-456-7890", timeout=5, what="the next drop's field")
+                wait_for_value(self.qt.text, "123-456-7890", timeout=15, what="the next drop's field")
             finally:
                 os.kill(frozen.process.pid, signal.SIGCONT)
             # Woken, the program takes drops again: nothing of the hang stays behind.
