@@ -93,13 +93,20 @@ class WineDrop(unittest.TestCase):
     def drop(self, row, point):
         self.session.drag(self.palette.row_point(row), point)
 
+    @staticmethod
+    def wait_for_text(field, text, what):
+        """Waits for the drawn field to hold text; fails with all it says of itself."""
+        try:
+            wait_until(lambda: field.status()["text"] == text, what=what)
+        except AssertionError:
+            raise AssertionError("timed out waiting for %s; the field says %r" % (what, field.status())) from None
+
     def drop_rows_into_drawn_field(self, field):
         title = field.status()["title"]
         for row, text in ROWS:
             before = field.status()
             self.drop(row, field.centre())
-            wait_until(lambda: field.status()["text"] == text, timeout=10,
-                       what="%r in the drawn field; it holds %r" % (text, field.status()["text"]))
+            self.wait_for_text(field, text, "%r in the drawn field" % text)
             after = field.status()
             self.assertEqual(after["title"], title, "the window keeps its caption")
             yield before, after
@@ -137,8 +144,8 @@ class WineDrop(unittest.TestCase):
         title = self.programs.window_at(point)["title"]
         for row, text in ROWS:
             self.drop(row, point)
-            wait_until(lambda: self.programs.window_at(point)["text"] == text, timeout=10,
-                       what="%r in %s; it holds %r" % (text, command, self.programs.window_at(point)["text"]))
+            wait_until(lambda: self.programs.window_at(point)["text"] == text,
+                       what="%r in %s; it held %r" % (text, command, self.programs.window_at(point)["text"]))
         self.assertEqual(self.programs.window_at(point)["title"], title, "the window keeps its caption")
         process.terminate()
         process.wait(timeout=WINE_TIMEOUT)
@@ -160,8 +167,7 @@ class WineDrop(unittest.TestCase):
                 self.drop(NAME, hung.centre())
                 # The palette, not waiting for the hung program, takes the next drop.
                 self.drop(OTHER3, other.centre())
-                wait_until(lambda: other.status()["text"] == KANA_TEXT, timeout=10,
-                           what="the next drop while a target hangs")
+                self.wait_for_text(other, KANA_TEXT, "the next drop while a target hangs")
                 self.assertTrue(hung.status()["hung"], "still hung when the next drop landed")
             finally:
                 os.remove(hung.hang_path)
