@@ -7,6 +7,20 @@
 
 using WritingSystems = QList<QFontDatabase::WritingSystem>;
 
+namespace {
+
+// Whether the calls queued on the event loop so far have run: one queued
+// now runs after every one queued before it.
+bool queuedCallsRan()
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return ran; });
+}
+
+}  // namespace
+
 class TestFonts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -56,7 +70,7 @@ void TestFonts::installedFontsDrawJapanese()
     QVERIFY(Fonts::drawsJapanese());
     RecordingDesktopServices desktop;
     Fonts::sayIfJapaneseFontMissing(desktop);
-    QTest::qWait(50);
+    QVERIFY(queuedCallsRan());
     QCOMPARE(desktop.count("ShowMessage"), 0);
 }
 
@@ -125,7 +139,7 @@ void TestFonts::checkInThisProcess()
         QTRY_COMPARE(desktop.count("ShowMessage"), 1);
         QCOMPARE(desktop.callsOf("ShowMessage").first().text, Fonts::missingJapaneseFontMessage());
     }
-    QTest::qWait(50);
+    QVERIFY(queuedCallsRan());
     QCOMPARE(desktop.count("ShowMessage"), japanese ? 0 : 1);
 }
 
