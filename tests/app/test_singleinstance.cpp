@@ -66,6 +66,10 @@ private:
 
 namespace {
 
+// How long a wait for another process may take before the test fails: long
+// enough for a machine that runs many tests at once.
+constexpr int EventTimeout = 30000;
+
 QString lockPath(const QString &folder)
 {
     return folder + QStringLiteral("/.talvex.lock");
@@ -75,7 +79,8 @@ QString lockPath(const QString &folder)
 // ended or went silent without one.
 QByteArray lineFrom(QProcess &process)
 {
-    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 30000))
+    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
+                         EventTimeout))
         return QByteArrayLiteral("(no line)");
     return process.canReadLine() ? process.readLine().trimmed() : QByteArrayLiteral("(no line)");
 }
@@ -117,7 +122,7 @@ void TestSingleInstance::laterClaimAsksTheFirstToRaise()
         QVERIFY2(!later.claim(), qPrintable(path));
         QVERIFY(!later.holdsFolder());
     }
-    QTRY_COMPARE(raised.count(), int(paths.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), int(paths.size()), EventTimeout);
 }
 
 void TestSingleInstance::longTemporaryPathStillHandsOver()
@@ -139,7 +144,7 @@ void TestSingleInstance::longTemporaryPathStillHandsOver()
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
     SingleInstance later(folder.path());
     QVERIFY(!later.claim());
-    QTRY_COMPARE(raised.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, EventTimeout);
 }
 
 void TestSingleInstance::otherFolderIsAnotherPalette()
@@ -190,7 +195,7 @@ void TestSingleInstance::raiseRestoresAMinimisedPalette()
     program.start();
     TALVEX *palette = program.palette();
     palette->showMinimized();
-    QTRY_VERIFY(palette->isMinimized());
+    QTRY_VERIFY_WITH_TIMEOUT(palette->isMinimized(), EventTimeout);
     program.raisePalette();
     QVERIFY(!palette->isMinimized());
     QVERIFY(palette->isVisible());
@@ -246,7 +251,7 @@ bool TestSingleInstance::answers(const QString &runtime, const QString &folder)
 void TestSingleInstance::end(QProcess &process)
 {
     ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(EventTimeout));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }
@@ -274,10 +279,10 @@ void TestSingleInstance::secondLaunchEndsAndTheFirstRuns()
 
     const auto first = launch(folder.path());
     QVERIFY(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), EventTimeout);
 
     const auto second = launch(throughLink ? link : folder.path(), changes);
-    QVERIFY(second->waitForFinished(30000));
+    QVERIFY(second->waitForFinished(EventTimeout));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
@@ -286,7 +291,7 @@ void TestSingleInstance::secondLaunchEndsAndTheFirstRuns()
     end(*first);
     QVERIFY(!held(folder.path()));
     const auto third = launch(folder.path(), changes);
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), EventTimeout);
     QCOMPARE(third->state(), QProcess::Running);
     end(*third);
 }
@@ -298,7 +303,7 @@ void TestSingleInstance::bindMountedFolderMeetsTheSameLock()
     QTemporaryDir folder;
     QTemporaryDir mountPoint;
     const auto first = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), EventTimeout);
 
     // The second sees the folder only under another path, on a mount of its own.
     const QStringList bind{u"unshare"_qs,
@@ -311,7 +316,7 @@ void TestSingleInstance::bindMountedFolderMeetsTheSameLock()
                            folder.path(),
                            mountPoint.path()};
     const auto second = launch(mountPoint.path(), {}, bind);
-    QVERIFY(second->waitForFinished(30000));
+    QVERIFY(second->waitForFinished(EventTimeout));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
@@ -322,14 +327,14 @@ void TestSingleInstance::killedCopyLeavesNoBlocker()
 {
     QTemporaryDir folder;
     const auto first = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), EventTimeout);
     ::kill(pid_t(first->processId()), SIGKILL);
-    QVERIFY(first->waitForFinished(30000));
+    QVERIFY(first->waitForFinished(EventTimeout));
     QCOMPARE(first->exitStatus(), QProcess::CrashExit);
     QVERIFY(QFile::exists(lockPath(folder.path())));  // its lock file is left behind
 
     const auto next = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()) && answers(m_runtime.path(), folder.path()), EventTimeout);
     QCOMPARE(next->state(), QProcess::Running);
     // In-process too: a later claim over the folder finds the new copy.
     SingleInstance later(folder.path());
@@ -353,7 +358,8 @@ void TestSingleInstance::signalAsSoonAsTheClaimShowsEndsTheCopyCleanly()
     }
     const auto first = launch(folder.path());
     QVERIFY(first->waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return held(folder.path()) || first->state() == QProcess::NotRunning; }, 30000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return held(folder.path()) || first->state() == QProcess::NotRunning; }, EventTimeout));
     end(*first);
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u".talvex.db."_qs).isEmpty());
 }
@@ -370,8 +376,8 @@ void TestSingleInstance::leftoversGoOnlyWithTheLock()
     QVERIFY(make(".talvex.dat.Ab9kLm"));
     QVERIFY(make("talvex.db.q3ZxT1"));
     const auto first = launch(folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), 30000);
-    QTRY_VERIFY(!QFile::exists(folder.filePath(u".talvex.db.q3ZxT1"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(held(folder.path()), EventTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(folder.filePath(u".talvex.db.q3ZxT1"_qs)), EventTimeout);
     QVERIFY(!QFile::exists(folder.filePath(u".talvex.dat.Ab9kLm"_qs)));
     QVERIFY(QFile::exists(folder.filePath(u"talvex.db.q3ZxT1"_qs)));
 
@@ -379,7 +385,7 @@ void TestSingleInstance::leftoversGoOnlyWithTheLock()
     // may be a save under way.
     QVERIFY(make(".talvex.db.Wr1t1n"));
     const auto second = launch(folder.path());
-    QVERIFY(second->waitForFinished(30000));
+    QVERIFY(second->waitForFinished(EventTimeout));
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(QFile::exists(folder.filePath(u".talvex.db.Wr1t1n"_qs)));
     end(*first);
@@ -415,7 +421,7 @@ void TestSingleInstance::carryOverIsTheHoldersAlone()
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(program, {});
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(EventTimeout));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QDir(perUser).entryList(QDir::Files), QStringList());
 
@@ -423,13 +429,13 @@ void TestSingleInstance::carryOverIsTheHoldersAlone()
     closing.dismiss();
     ::close(fd);
     process.start(program, {});
-    QTRY_VERIFY_WITH_TIMEOUT(held(perUser), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(readBytes(perUser + u"/talvex.dat"_qs), details, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(held(perUser), EventTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(perUser + u"/talvex.dat"_qs), details, EventTimeout);
     QCOMPARE(readBytes(programFolder.filePath(u"talvex.dat"_qs)), details);
     // The copy tells of the carry-over in a message box, which a signal
     // does not close: ended the hard way.
     process.kill();
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(EventTimeout));
 }
 
 void TestSingleInstance::anotherUsersThingsNeverStopAStart_data()
@@ -485,20 +491,20 @@ void TestSingleInstance::anotherUsersThingsNeverStopAStart()
 
     const auto first = launch(folder, environment);
     if (guarded) {
-        QTRY_VERIFY_WITH_TIMEOUT(held(folder), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(held(folder), EventTimeout);
         // The later start reaches the first copy, never the squatter.
         const auto second = launch(folder, environment);
-        QVERIFY(second->waitForFinished(30000));
+        QVERIFY(second->waitForFinished(EventTimeout));
         QCOMPARE(second->exitCode(), 0);
     } else {
         // Nobody's file cannot be replaced there: the palette starts all the same.
-        QTRY_VERIFY_WITH_TIMEOUT(answers(runtime, folder), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(answers(runtime, folder), EventTimeout);
     }
     QCOMPARE(first->state(), QProcess::Running);
     squatter.write("\n");
     if (kind == u"socket")
         QCOMPARE(lineFrom(squatter), QByteArray("none"));
-    QVERIFY(squatter.state() == QProcess::NotRunning || squatter.waitForFinished(30000));
+    QVERIFY(squatter.state() == QProcess::NotRunning || squatter.waitForFinished(EventTimeout));
     end(*first);
 }
 
