@@ -3,6 +3,7 @@
 the real palette, driven with real pointer events, against fields of
 programs we did not write (GTK 3, Qt in another process, Chromium), with a
 window manager (openbox) and without one."""
+import json
 import os
 import signal
 import sys
@@ -87,20 +88,24 @@ class DropScenarios(ProgramsOnADesktop):
         # band that still counts as inside the palette.
         x, y, w, h = self.session.rect(self.palette.window)
         left, right, top, bottom = self.session.frame_extents(self.palette.window)
+        changes = os.path.join(self.session.home, "under-changes")
         under = gtk_entry(self.session, title="under", text="untouched", x=x - 200, y=y + h + bottom + 1,
-                          width=w + 200, height=120, margin=0, undecorated=True)
+                          width=w + 200, height=120, margin=0, undecorated=True, changes=changes)
         try:
             band_bottom = self.palette.band_bottom()
             fx, fy, fw, fh = under.where()
             self.assertLess(fy, band_bottom - 2, "the field must start inside the band")
             inside = (x + w // 2, band_bottom - 2)
             self.drop(PHONE, inside)
-            settle()
-            self.assertEqual(under.text(), "untouched")
 
+            # Another row just below the band: the palette takes the drops in
+            # turn, so once this one is in, the first has had its answer.
             outside = (x + w // 2, band_bottom + 3)
-            self.drop(PHONE, outside)
-            wait_for_value(under.text, "123-456-7890", what="the field just below the band")
+            self.drop(NAME, outside)
+            wait_for_value(under.text, "山田　花子", what="the field just below the band")
+            with open(changes, encoding="utf-8") as f:
+                texts = [json.loads(line.split(" ", 1)[1]) for line in f]
+            self.assertNotIn("123-456-7890", texts, "the release inside the band wrote into the field")
         finally:
             under.close()
 
