@@ -139,21 +139,21 @@ class DropScenarios(ProgramsOnADesktop):
 
     def test_drag_pointer_over_other_windows(self):
         empty = (700, 900)  # the bare desktop
+        drag_pointer = (32, 32, 16, 16)  # its size and hot spot
         self.session.xdotool("mousemove", *empty)
-        settle()
         default = self.session.cursor()
         self.session.xdotool("mousemove", *self.palette.row_point(EMAIL))
         self.session.xdotool("mousedown", 1)
         try:
+            # Shown once the palette has taken the press; from then on the
+            # server shows it wherever the pointer goes.
+            wait_for_value(lambda: self.session.cursor()[:4], drag_pointer, what="the drag pointer on the row")
             for point in ((900, 300), self.gtk.centre(), empty):
                 self.session.xdotool("mousemove", *point)
-                settle()
-                width, height, xhot, yhot, _ = self.session.cursor()
-                self.assertEqual((width, height, xhot, yhot), (32, 32, 16, 16), "over %s" % (point,))
+                self.assertEqual(self.session.cursor()[:4], drag_pointer, "over %s" % (point,))
         finally:
             self.session.xdotool("mouseup", 1)
-        settle()
-        self.assertEqual(self.session.cursor(), default)
+        wait_for_value(self.session.cursor, default, what="the pointer after the release")
 
     # --- the hot corner ------------------------------------------------------
 
