@@ -15,6 +15,7 @@
 #include "desktop/leftovers.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 
 #include <memory>
@@ -31,18 +32,17 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
         return *exitCode;
     FontConfigLoad fontConfig;
     QApplication app(argc, argv);
+    // The font database the load fills is the application's: it ends first.
+    const auto fontConfigEnded = qScopeGuard([&fontConfig] { fontConfig.wait(); });
     QApplication::setApplicationName(QStringLiteral("talvex"));
     QApplication::setOrganizationName(QStringLiteral("talvex"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Talvex"));
     // Only the palette's close ends the program, whatever other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(CreateStartupStyle());
-    done("application");
-    fontConfig.wait();
-    done("font configuration read");
-    Fonts::installSubstitutes();
+    fontConfig.applicationStarted();
     InstallQtJapanese(app);
-    done("fonts and translation");
+    done("application");
 
     QtDesktopServices desktop(CreatePlatformWindows());
     // Where the data files live is decided once a run: the folder is not
@@ -72,6 +72,9 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     if ((besideProgram ? *besideProgram : instance).holdsFolder())
         SweepLeftoverTemporaries(dataFolder);
     done("data folder claimed");
+    fontConfig.wait();
+    done("font configuration read");
+    Fonts::installSubstitutes();
     TalvexProgram program(desktop);
     for (SingleInstance *claim : {&instance, besideProgram.get()})
         if (claim)

@@ -1,18 +1,41 @@
 #include "desktop/fontconfigload.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 // Qt's font database calls FcInit() itself, which then finds the
-// configuration read here in place.
-FontConfigLoad::FontConfigLoad() : m_thread([] { FcInit(); }) {}
+// configuration read here in place; the database's functions may be called
+// from any thread.
+FontConfigLoad::FontConfigLoad()
+    : m_thread([started = m_applicationStarted.get_future()]() mutable {
+          FcInit();
+          if (started.get())
+              QFontDatabase::families();
+      })
+{
+}
 
 FontConfigLoad::~FontConfigLoad()
 {
     wait();
 }
 
+void FontConfigLoad::applicationStarted()
+{
+    if (!m_told) {
+        m_told = true;
+        m_applicationStarted.set_value(true);
+    }
+}
+
 void FontConfigLoad::wait()
 {
+    if (!m_told) {
+        m_told = true;
+        m_applicationStarted.set_value(false);
+    }
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -4,4 +4,6 @@ FontConfigLoad::FontConfigLoad() = default;
 
 FontConfigLoad::~FontConfigLoad() = default;
 
+void FontConfigLoad::applicationStarted() {}
+
 void FontConfigLoad::wait() {}

@@ -9,7 +9,8 @@
 #include <fontconfig/fontconfig.h>
 
 // The program's start order: the read begins before the application, which
-// then connects to the window system, and is waited for before any font.
+// then connects to the window system, goes on to fill the application's font
+// database, and is waited for before any font.
 class TestFontConfigLoad : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +41,12 @@ void TestFontConfigLoad::aLaterLoadKeepsTheConfiguration()
         FontConfigLoad endedUnwaited;
     }
     {
+        FontConfigLoad startedUnwaited;
+        startedUnwaited.applicationStarted();
+    }
+    {
         FontConfigLoad waitedTwice;
+        waitedTwice.applicationStarted();
         waitedTwice.wait();
         waitedTwice.wait();
     }
@@ -63,6 +69,7 @@ int main(int argc, char *argv[])
 
     FontConfigLoad load;
     QGuiApplication app(argc, argv);
+    load.applicationStarted();
     load.wait();
     if (!QFileInfo::exists(mincho)) {
         std::fputs("SKIP: fonts-ipafont-mincho is not installed\n", stdout);
