@@ -35,8 +35,8 @@ void whenShown(std::function<void(QWidget *)> act)
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
-        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
-        act(dialog);
+        if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
+            act(dialog);
         if (dialog == QApplication::activeModalWidget())
             dialog->close();
     });
