@@ -20,6 +20,12 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Talvex"
+; The hidden window by which a running palette is reached, and the message
+; that asks it to end as its 終了 does (src/desktop/handover_win.cpp).
+!define HANDOVER_CLASS "TalvexHandOver"
+!define END_MESSAGE "TalvexEndPalette"
+; How long palettes asked to end are waited for, in tenths of a second.
+!define END_WAIT 150
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
 Name "Talvex"
@@ -43,8 +49,74 @@ BrandingText "Talvex ${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Japanese"
 
+; A running palette of this installation holds talvex.exe and its DLLs, and
+; perhaps data it is still to write: each is asked to end as its 終了 does (it
+; saves what it holds, and asks the user where a save fails), and the files
+; are replaced only once every one has ended. None is ever ended by force.
+!macro EndRunningPalettes un
+    ; $R0: the window to look after (0: from the first); out: the hand-over
+    ; window of a palette started from $INSTDIR, or 0 where there is none.
+    Function ${un}FindPalette
+        ${Do}
+            System::Call 'user32::FindWindowExW(p -3, p R0, w "${HANDOVER_CLASS}", p 0) p .R0' ; HWND_MESSAGE
+            ${If} $R0 = 0
+                Return
+            ${EndIf}
+            System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
+            System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i R1) p .R2' ; PROCESS_QUERY_LIMITED_INFORMATION
+            ${If} $R2 <> 0
+                System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN}) i .R4'
+                System::Call 'kernel32::CloseHandle(p R2)'
+                ${If} $R4 <> 0
+                ${AndIf} $R3 == "$INSTDIR\talvex.exe"
+                    Return
+                ${EndIf}
+            ${EndIf}
+        ${Loop}
+    FunctionEnd
+
+    Function ${un}EndRunningPalettes
+        System::Call 'user32::RegisterWindowMessageW(w "${END_MESSAGE}") i .R5'
+        StrCpy $R0 0
+        Call ${un}FindPalette
+        ${If} $R0 = 0
+            Return
+        ${EndIf}
+        MessageBox MB_OKCANCEL|MB_ICONINFORMATION \
+            "Talvex が起動しています。続けると、Talvex をいつもの「終了」と同じように終了します（データは保存されます）。" \
+            /SD IDOK IDOK ending
+        Abort
+    ending:
+        ; Each palette is asked once; one still running after a while is
+        ; asked again only when the user says so.
+        StrCpy $R0 0
+        Call ${un}FindPalette
+        ${DoWhile} $R0 <> 0
+            System::Call 'user32::PostMessageW(p R0, i R5, p 0, p 0)'
+            Call ${un}FindPalette
+        ${Loop}
+        StrCpy $R6 0
+    waiting:
+        Sleep 100
+        StrCpy $R0 0
+        Call ${un}FindPalette
+        ${If} $R0 = 0
+            Return
+        ${EndIf}
+        IntOp $R6 $R6 + 1
+        IntCmp $R6 ${END_WAIT} 0 waiting
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "Talvex が終了していません。Talvex に出ているメッセージに答えるか、Talvex を終了してから「再試行」を押してください。" \
+            /SD IDCANCEL IDRETRY ending
+        Abort
+    FunctionEnd
+!macroend
+!insertmacro EndRunningPalettes ""
+!insertmacro EndRunningPalettes "un."
+
 Section "Talvex（必須）" SectionProgram
     SectionIn RO
+    Call EndRunningPalettes
     SetOutPath "$INSTDIR"
     File /r "${SOURCE}/*.*"
     ; The program knows itself installed by this, and keeps its data per user.
@@ -92,6 +164,7 @@ FunctionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
+    Call un.EndRunningPalettes
     ; Only what the installer put there; the data lives elsewhere, and
     ; anything else in the folder stays too.
     !include "${FILES}"

@@ -37,6 +37,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent), m_key(keyFor(dataFolder)), m_lock(dataFolder)
 {
     connect(&m_listener, &HandOverListener::raiseRequested, this, &SingleInstance::raiseRequested);
+    connect(&m_listener, &HandOverListener::endRequested, this, &SingleInstance::endRequested);
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -30,6 +30,8 @@ public:
 Q_SIGNALS:
     // A later copy asks for the palette.
     void raiseRequested();
+    // Another program asks the palette to end (the installer, on Windows).
+    void endRequested();
 
 private:
     bool handOver();

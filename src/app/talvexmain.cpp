@@ -76,9 +76,12 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     done("font configuration read");
     Fonts::installSubstitutes();
     TalvexProgram program(desktop);
-    for (SingleInstance *claim : {&instance, besideProgram.get()})
-        if (claim)
-            QObject::connect(claim, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
+    for (SingleInstance *claim : {&instance, besideProgram.get()}) {
+        if (!claim)
+            continue;
+        QObject::connect(claim, &SingleInstance::raiseRequested, &program, &TalvexProgram::raisePalette);
+        QObject::connect(claim, &SingleInstance::endRequested, &program, &TalvexProgram::endAsked);
+    }
     // exit, not quit: quit first asks every window to close, and the dialogs
     // that close only through their buttons would refuse.
     QObject::connect(

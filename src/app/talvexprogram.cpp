@@ -89,6 +89,14 @@ void TalvexProgram::quit()
     end();
 }
 
+void TalvexProgram::endAsked()
+{
+    if (!m_palette || m_ended)
+        return;
+    if (saveForExit(Answerer::User))
+        end();
+}
+
 void TalvexProgram::raisePalette()
 {
     if (!m_palette || m_ended)
@@ -272,6 +280,7 @@ std::unique_ptr<SingleInstance> TalvexProgram::claimFolderOf(const People::Perso
     if (claim->holdsFolder())
         SweepLeftoverTemporaries(person.folder);
     connect(claim.get(), &SingleInstance::raiseRequested, this, &TalvexProgram::raisePalette);
+    connect(claim.get(), &SingleInstance::endRequested, this, &TalvexProgram::endAsked);
     return claim;
 }
 

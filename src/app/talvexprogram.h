@@ -29,6 +29,10 @@ public:
     // answer: what cannot be saved is said on standard error, and the old
     // files stay as they were.
     void quit();
+    // Another program asks the program to end (the installer, before it
+    // replaces the program's files): as the palette's 終了 does, asking the
+    // user where a save fails, and running on if told to stay.
+    void endAsked();
     // The session is ending: everything is saved now, and the program runs
     // on until it is told to end; what cannot be saved is said on standard
     // error.

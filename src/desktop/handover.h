@@ -24,6 +24,9 @@ public:
 
 Q_SIGNALS:
     void raiseRequested();
+    // Another program asks the palette to end as its 終了 does: on Windows,
+    // the installer, before it replaces the program's files.
+    void endRequested();
 
 private:
     struct Impl;

@@ -15,12 +15,23 @@ UINT raiseMessage()
     return message;
 }
 
+// The installer's (resources/windows/installer.nsi), which finds the window
+// by its class and the program it belongs to.
+UINT endMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"TalvexEndPalette");
+    return message;
+}
+
 LRESULT CALLBACK handOverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == raiseMessage() && raiseMessage() != 0) {
+    const bool raise = message == raiseMessage() && raiseMessage() != 0;
+    if (raise || (message == endMessage() && endMessage() != 0)) {
         auto *listener = reinterpret_cast<HandOverListener *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (listener)
+        if (listener && raise)
             Q_EMIT listener->raiseRequested();
+        else if (listener)
+            Q_EMIT listener->endRequested();
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -56,6 +67,7 @@ QByteArray HandOverListener::listen(const QString &)
     ::SetWindowLongPtrW(d->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Messages from lower integrity levels too (a start from an unelevated Explorer).
     ::ChangeWindowMessageFilterEx(d->window, raiseMessage(), MSGFLT_ALLOW, nullptr);
+    ::ChangeWindowMessageFilterEx(d->window, endMessage(), MSGFLT_ALLOW, nullptr);
     return QByteArray::number(quint64(reinterpret_cast<quintptr>(d->window)));
 }
 

@@ -122,16 +122,22 @@ void TestExitSave::cleanup()
 
 void TestExitSave::choiceAfterAFailedSave_data()
 {
+    QTest::addColumn<bool>("askedByAnother");  // the installer's request, not the palette's close
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("ends");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("再試行, once the disk has room again") << int(MessageButton::Retry) << true << true;
-    QTest::newRow("保存せずに終了") << int(MessageButton::QuitUnsaved) << true << false;
-    QTest::newRow("戻る") << int(MessageButton::Stay) << false << false;
+    for (const bool asked : {false, true}) {
+        const char *how = asked ? "asked to end" : "closed";
+        QTest::addRow("%s, 再試行, once the disk has room again", how)
+            << asked << int(MessageButton::Retry) << true << true;
+        QTest::addRow("%s, 保存せずに終了", how) << asked << int(MessageButton::QuitUnsaved) << true << false;
+        QTest::addRow("%s, 戻る", how) << asked << int(MessageButton::Stay) << false << false;
+    }
 }
 
 void TestExitSave::choiceAfterAFailedSave()
 {
+    QFETCH(bool, askedByAnother);
     QFETCH(int, answer);
     QFETCH(bool, ends);
     QFETCH(bool, saved);
@@ -142,7 +148,10 @@ void TestExitSave::choiceAfterAFailedSave()
         m_desktop->messageAnswers = {answer};
         // The user makes room while the message is up.
         m_desktop->whileMessageShown = [&] { failure.reset(); };
-        m_program->palette()->close();
+        if (askedByAnother)
+            m_program->endAsked();
+        else
+            m_program->palette()->close();
     }
     const auto messages = m_desktop->callsOf("ShowMessage");
     QCOMPARE(messages.size(), 1);
@@ -150,7 +159,9 @@ void TestExitSave::choiceAfterAFailedSave()
     QVERIFY2(messages[0].text.contains(u"ディスクがいっぱい"), qPrintable(messages[0].text));
     QVERIFY2(messages[0].text.contains(QDir::toNativeSeparators(path(Details))), qPrintable(messages[0].text));
     QCOMPARE(finished.count(), ends ? 1 : 0);
-    QCOMPARE(m_program->palette()->isVisible(), !ends);
+    // The program ends with the event loop; a close takes the palette away at once.
+    if (!askedByAnother || !ends)
+        QCOMPARE(m_program->palette()->isVisible(), !ends);
     if (saved)
         QCOMPARE(readBytes(path(Details)).split('\n').value(9), QByteArray("03-1234-5678\r"));
     else

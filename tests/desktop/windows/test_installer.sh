@@ -4,8 +4,10 @@
 # version installed, the installed program started (it keeps its data in the
 # per-user folder), the user's data added, the newer version installed over
 # it, then the uninstaller: the program's files, its Start menu entry and its
-# keys gone, the data kept byte for byte. On the way, the installed program's
-# --help started with no console (a message box) and --version into a pipe.
+# keys gone, the data kept byte for byte. The update and the uninstaller each
+# meet the installed palette running, and ask it to end first. On the way,
+# the installed program's --help started with no console (a message box) and
+# --version into a pipe.
 #
 # usage: test_installer.sh ZIP SETUP WORK_DIR
 set -euo pipefail
@@ -37,6 +39,30 @@ runKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 value() { "$wine64" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 # A silent install or uninstall is done when every process of the prefix is.
 settle() { timeout 120 "$wineserver" -w || fail "wine's processes did not end"; }
+# The installed palette, running once its hand-over window is up: its address
+# is the second line of the data folder's lock file.
+startPalette() {
+    rm -f "$data/.talvex.lock"
+    "$wine64" "$program/talvex.exe" &
+    palette=$!
+    for _ in $(seq 300); do
+        [[ -n "$(sed -n 2p "$data/.talvex.lock" 2>/dev/null)" ]] && return 0
+        kill -0 "$palette" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the installed palette did not start"
+}
+# The palette asked to end by the installer ended as its 終了 does: by itself,
+# with exit code 0, not killed.
+paletteEnded() {
+    local code=0
+    if kill -0 "$palette" 2>/dev/null; then
+        fail "$1 left the palette running"
+        "$wineserver" -k 2>/dev/null || true
+    fi
+    wait "$palette" || code=$?
+    [[ $code == 0 ]] || fail "the palette ended with exit code $code before $1"
+}
 
 echo "== the older version, silently"
 "$wine64" "$old" /S || fail "the older installer failed"
@@ -70,13 +96,15 @@ version="$("$wine64" "$program/talvex.exe" --version | tr -d '\r')"
     || fail "--version into a pipe: $version"
 settle
 # The user's details and log, as the program writes them (code page 932, CR LF).
-printf '\x82\xa0\x82\xa2\x82\xa4\r\n' >"$data/talvex.dat"
+cp "$here/../../details/fixtures/talvex.dat" "$data/talvex.dat"
 printf '97/01/01\t--/--/--\t\x81\x7c\x81\x7c\t\x8c\x9c\x8f\xdc\r\n' >"$data/talvex.db"
 sha256sum "$data/talvex.dat" "$data/talvex.db" >"$work/data.sha256"
 
-echo "== the newer version over it, starting at sign-in"
+echo "== the newer version over it, starting at sign-in, while the installed palette runs"
+startPalette
 "$wine64" "$setup" /S /StartAtSignIn || fail "the installer failed"
 settle
+paletteEnded "the update"
 [[ "$(value "$uninstallKey" DisplayVersion)" == "$(basename "$setup" | sed 's/^talvex-\(.*\)-windows-x86_64-setup\.exe$/\1/')" ]] \
     || fail "listed as $(value "$uninstallKey" DisplayVersion) after the update"
 (cd "$work" && sha256sum --quiet -c data.sha256) || fail "the update changed the user's data"
@@ -87,9 +115,11 @@ settle
 [[ "$(value "$runKey" Talvex)" == *'\Programs\Talvex\talvex.exe"' ]] || fail "no start at sign-in: $(value "$runKey" Talvex)"
 [[ "$(value "$uninstallKey" UninstallString)" == *'\uninstall.exe"' ]] || fail "no uninstaller listed"
 
-echo "== the uninstaller, silently"
+echo "== the uninstaller, silently, while the installed palette runs"
+startPalette
 "$wine64" "$program/uninstall.exe" /S || fail "the uninstaller failed"
 settle
+paletteEnded "the uninstaller"
 if [[ -e "$program" ]]; then
     fail "program files left: $(cd "$program" && find . -type f | head -5 | tr '\n' ' ')"
 fi
