@@ -320,6 +320,11 @@ void IniText::parse(const QByteArray &text)
     QString section;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // A byte order mark, as Notepad writes before UTF-8, is kept as it is.
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        m_lines << Line{text.left(3), {}, {}, {}, false};
+        i = 3;
+    }
     while (i < n) {
         const qsizetype start = i;
         qsizetype first = i;

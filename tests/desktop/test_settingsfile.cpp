@@ -279,6 +279,9 @@ void TestSettingsFile::aChangeKeepsTheOtherLines_data()
     QTest::newRow("a group's last key removed")
         << file << u"backup/days"_qs << QVariant()
         << QByteArray("; the user's note\r\n[log]\r\nfuture=@Variant(\\0\\0\\0\\x7f)\r\nwidth=800\r\n");
+    QTest::newRow("after a byte order mark, as Notepad writes one")
+        << QByteArray("\xEF\xBB\xBF[log]\r\nwidth=800\r\n") << u"log/width"_qs << QVariant(801)
+        << QByteArray("\xEF\xBB\xBF[log]\r\nwidth=801\r\n");
     QTest::newRow("a value over two lines")
         << QByteArray("[people]\nfirst=\"Hana\\\nko\"\nother=1\n") << u"people/first"_qs << QVariant(u"花子"_qs)
         << QByteArray("[people]\nfirst=花子\nother=1\n");
