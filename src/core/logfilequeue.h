@@ -36,8 +36,9 @@ public:
     QFuture<SaveResult> write(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace,
                               BeforeWrite before = {});
     // Lines taken out of a log and put in (EntryLog::rearrange) and the file
-    // written with what that leaves, both on the queue's thread: the log as
-    // the file then holds it, or as it was when the write failed.
+    // written with what that leaves, both on the queue's thread: the log
+    // rearranged, and what became of its write (on failure the old file
+    // stays as it was).
     struct Rearrangement {
         EntryLog::Rearranged log;
         SaveResult saved;
