@@ -39,10 +39,6 @@ LOG_HEARD = ["応募日 97/01/10、抽選日 97/02/28、勝敗 勝、内容 旅�
              "応募日 97/04/01、抽選日 97/04/30、勝敗 負、内容 クイズ　図書カード"]
 
 
-def settle():
-    time.sleep(0.3)
-
-
 def editor_design():
     """The entry editor's client width and its content box, in twips."""
     editor = layout_tables()["editor"]
@@ -181,7 +177,6 @@ class ScaledDesktop:
             # centred editor covers the palette's left part.
             px, py, pw, ph = self.session.rect(self.palette.window)
             self.session.drag((px + pw - 10, self.palette.row_point(PHONE)[1]), point)
-            settle()
 
             def content():
                 window = window_named(self.tree(), "応募データ設定")

@@ -22,7 +22,8 @@ DEFAULT_PARTS = (0, 2, 3, 4)
 
 
 def settle():
-    """Lets the programs handle what the X server has delivered so far."""
+    """Gives a program that should not react the time to react wrongly,
+    before a check that nothing happened."""
     time.sleep(0.3)
 
 
@@ -40,8 +41,9 @@ class DropScenarios(ProgramsOnADesktop):
         return self.chromium.field_centre(self.session.rect(self.chromium_window), field)
 
     def drop(self, row, point):
+        # The palette takes the X server's events in turn: what is done after
+        # a drop meets its result, once the test has waited for it.
         self.session.drag(self.palette.row_point(row), point)
-        settle()
 
     # --- the fields of other programs --------------------------------------
 
@@ -66,7 +68,6 @@ class DropScenarios(ProgramsOnADesktop):
         # Unticking every address box leaves the address row empty.
         for part in DEFAULT_PARTS:
             self.session.click(self.palette.part_point(part))
-        settle()
         try:
             self.gtk.set_text("old")
             self.drop(ADDRESS, self.gtk.centre())
@@ -78,7 +79,6 @@ class DropScenarios(ProgramsOnADesktop):
         finally:
             for part in DEFAULT_PARTS:
                 self.session.click(self.palette.part_point(part))
-            settle()
         # And ticked again, the row holds the address once more.
         self.drop(ADDRESS, self.gtk.centre())
         wait_for_value(self.gtk.text, "100-0001千代田区千代田１－１サンプルビル１０１号", what="the GTK entry")
