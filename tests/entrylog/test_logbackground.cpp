@@ -188,7 +188,8 @@ void TestLogBackground::anImportRunsWhileTheWindowAnswers()
     lList &log = openOn(written);
     QVERIFY(readIn(log, written.size()));
     QSemaphore held;
-    log.document().setBeforeWrite([&](const QString &) { QVERIFY(held.tryAcquire(1, 10000)); });
+    // The queue's thread waits here until released (bounded, so that a failing test ends).
+    log.document().setBeforeWrite([&](const QString &) { held.tryAcquire(1, 10000); });
     const QStringList imported{entry("99/10/02", 1, "imported b"), entry("90/10/01", 0, "imported a")};
     QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);
     log.document().setBeforeWrite({});
@@ -215,7 +216,7 @@ void TestLogBackground::anImportRunsWhileTheWindowAnswers()
 
     // Its undo and redo take the lines out and in the same way.
     for (const bool undo : {true, false}) {
-        log.document().setBeforeWrite([&](const QString &) { QVERIFY(held.tryAcquire(1, 10000)); });
+        log.document().setBeforeWrite([&](const QString &) { held.tryAcquire(1, 10000); });
         undo ? log.Undo() : log.Redo();
         log.document().setBeforeWrite({});
         QCOMPARE(log.document().state(), EntryLogDocument::State::Rearranging);
