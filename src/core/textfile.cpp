@@ -99,14 +99,11 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
         if (atEnd)
             break;
     }
-    if (readError)
-        return fail(readError);
-    if (file.size() > 0 && total < file.size())
-        return fail({FileError::IoError, path, 0});
     // Code page 932 has no U+FFFD: one in the text stands for bytes the codec
     // could not read. They are shown, and saved, as the geta mark, the
     // customary stand-in for a character that cannot be shown; the file
-    // itself is set aside before the first save (OldFile::SetAside).
+    // itself is set aside before the first save (OldFile::SetAside). What
+    // was read before a read error is marked too: it is shown all the same.
     bool undecodable = false;
     for (QString &line : result.lines) {
         if (line.contains(QChar::ReplacementCharacter)) {
@@ -114,6 +111,10 @@ TextFileContents ReadTextFile(const QString &path, qsizetype maxLines)
             undecodable = true;
         }
     }
+    if (readError)
+        return fail(readError);
+    if (file.size() > 0 && total < file.size())
+        return fail({FileError::IoError, path, 0});
     if (undecodable)
         return fail({FileError::Undecodable, path, 0});
     result.complete = true;
