@@ -122,20 +122,23 @@ QString decode(QByteArrayView bytes)
 
 std::optional<QByteArray> encode(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
+    const CodeTable &table = codes();
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype n = 0;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (isSingleByte(c)) {
-            bytes += char(c < 0x80 ? c : 0xa1 + (c - 0xff61));
+            out[n++] = char(c < 0x80 ? c : 0xa1 + (c - 0xff61));
             continue;
         }
-        const unsigned short code = codes()[c];
+        const unsigned short code = table[c];
         if (!code)
             return std::nullopt;
-        bytes += char(code >> 8);
-        bytes += char(code & 0xff);
+        out[n++] = char(code >> 8);
+        out[n++] = char(code & 0xff);
     }
+    bytes.truncate(n);
     return bytes;
 }
 
