@@ -1,8 +1,8 @@
 #include "core/datacarryover.h"
 
+#include "core/databackup.h"
 #include "core/datafolder.h"
 #include "core/desktopservices.h"
-#include "core/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +14,12 @@ namespace {
 
 const QStringList DataFileNames{QStringLiteral("talvex.dat"), QStringLiteral("talvex.db")};
 
-// Copies from to to the way every save is made (FileReplacement), so that a
-// cut-off copy is never taken for the user's file; the reason, when it
-// fails, is the user's to read.
+// Copies from to to the way every save is made (block by block, through a
+// checked replacement), so that a cut-off copy is never taken for the
+// user's file; the reason, when it fails, is the user's to read.
 QString copyFile(const QString &from, const QString &to)
 {
-    QFile source;
-    if (const FileError error = OpenRegularFile(source, from))
-        return error.message();
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || bytes.size() != source.size())
-        return FileError{FileError::IoError, from, 0}.message();
-    FileReplacement target(to);
-    FileError error = target.open();
-    if (!error)
-        error = target.write(bytes);
-    if (!error)
-        error = target.commit();
+    const FileError error = CopyFileWhole(from, to);
     return error ? error.message() : QString();
 }
 
