@@ -237,12 +237,17 @@ FileError resolveTarget(const QString &path, QString *target)
         return link ? FileError{FileError::ForeignLink, path, 0} : lastError(path);
     const QString reached = finalPathOf(file.value);
     if (!link) {
+        // Where the system cannot tell the paths (a folder that cannot be
+        // looked at, a file system that keeps no such names), nothing says
+        // the file is elsewhere: it is the file in its place.
         const Handle folder(openToLookAt(QFileInfo(*target).absolutePath()));
         QString inPlace = folder ? finalPathOf(folder.value) : QString();
+        if (reached.isEmpty() || inPlace.isEmpty())
+            return {};
         if (!inPlace.endsWith(u'/'))
             inPlace += u'/';
         inPlace += QFileInfo(*target).fileName();
-        if (reached.isEmpty() || reached.compare(inPlace, Qt::CaseInsensitive) == 0)
+        if (reached.compare(inPlace, Qt::CaseInsensitive) == 0)
             return {};
     }
     BY_HANDLE_FILE_INFORMATION info;
