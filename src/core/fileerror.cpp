@@ -113,7 +113,10 @@ QString FileError::message() const
     case Unstorable: return QStringLiteral("「%1」に保存できない文字が含まれています。").arg(where);
     case Undecodable:
         return QStringLiteral("「%1」にシフトJIS（コードページ932）として読めないバイトがあります。").arg(where);
-    case Other: break;
+    case Other:
+        if (!reason.isEmpty())
+            return reason;
+        break;
     }
     return QStringLiteral("「%1」を読み書きできませんでした（エラー番号 %2）。").arg(where).arg(code);
 }

@@ -26,6 +26,9 @@ struct FileError {
     Kind kind = None;
     QString path;  // the file or folder it concerns
     int code = 0;  // the system's error number, where there was one
+    // For Other without a system error: the Japanese sentence that says what
+    // the program itself found wrong with path (a file it will not write over).
+    QString reason;
 
     explicit operator bool() const { return kind != None; }
 

@@ -32,7 +32,7 @@ std::optional<QByteArray> readWhole(const QString &path, QString *why, FileError
         *why = QStringLiteral("「%1」は設定ファイルとしては大きすぎます（%2 KB まで）。")
                    .arg(QDir::toNativeSeparators(path))
                    .arg(LargestFile >> 10);
-        *failed = {FileError::Other, path, 0};
+        *failed = {FileError::Other, path, 0, *why};
         return std::nullopt;
     }
     if (error) {
@@ -75,7 +75,7 @@ std::optional<IniText> SettingsFile::readForChange()
     if (!text.wellFormed()) {
         m_failure = QStringLiteral("「%1」に設定として読めない行があるため、書き換えません。")
                         .arg(QDir::toNativeSeparators(m_path));
-        m_error = {FileError::Other, m_path, 0};
+        m_error = {FileError::Other, m_path, 0, m_failure};
         return std::nullopt;
     }
     return text;
@@ -94,7 +94,7 @@ bool SettingsFile::setValues(const QVariantMap &values)
             continue;
         if (!text->setValue(value.key(), *value)) {
             m_failure = QStringLiteral("「%1」の値は設定ファイルに書けない種類です。").arg(value.key());
-            m_error = {FileError::Other, m_path, 0};
+            m_error = {FileError::Other, m_path, 0, m_failure};
             return false;
         }
         changed = true;

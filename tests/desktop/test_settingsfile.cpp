@@ -346,6 +346,9 @@ void TestSettingsFile::failedWriteSaysWhy()
     QVERIFY2(message.contains(QDir::toNativeSeparators(settings.path())), qPrintable(message));
     QVERIFY2(message.contains(u"保存できません"), qPrintable(message));
     QVERIFY2(message.contains(told), qPrintable(message));
+    // The error alone, as renaming the first person tells it, says why too.
+    const QString error = settings.error().message();
+    QVERIFY2(error.contains(told) && !error.contains(u"エラー番号"), qPrintable(error));
     if (kind != u"through a file")
         QCOMPARE(readBytes(settings.path()), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
