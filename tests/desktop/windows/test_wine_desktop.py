@@ -151,10 +151,15 @@ class WineDesktop(unittest.TestCase):
         time.sleep(0.2)
         self.session.xdotool("mouseup", 1)
 
+    def viewable_windows(self):
+        return set(w.id for w in self.session.top_levels() if self.session.viewable(w))
+
     def open_file_menu(self):
+        """Clicks ﾌｧｲﾙ; returns once its menu is on the screen, to take keys."""
+        before = self.viewable_windows()
         cx, cy = self.palette.client_origin()
         self.press((cx + 20, cy - 8))
-        time.sleep(0.5)
+        wait_until(lambda: self.viewable_windows() - before, timeout=WINE_TIMEOUT, what="the ﾌｧｲﾙ menu")
 
     def test_1_zip_holds_a_folder_that_runs_as_it_is(self):
         files = set(os.listdir(self.folder))
@@ -191,14 +196,13 @@ class WineDesktop(unittest.TestCase):
     def test_3_row_dropped_onto_the_edit_writes_its_text(self):
         self.assertTrue(self.cover and self.cover.status()["paletteAbove"], "needs the palette raised")
         self.session.drag(self.palette.row_point(NAME), self.cover.centre())
-        wait_until(lambda: self.cover.status()["text"] == FIXTURE_NAME, timeout=10,
-                   what="the name in the EDIT; it holds %r" % self.cover.status()["text"])
+        wait_until(lambda: self.cover.status()["text"] == FIXTURE_NAME,
+                   what="the name in the EDIT; it held %r" % self.cover.status()["text"])
         self.session.drag(self.palette.row_point(PHONE), self.cover.centre())
-        wait_until(lambda: self.cover.status()["text"] == FIXTURE_PHONE, timeout=10,
-                   what="the telephone number in the EDIT")
+        wait_until(lambda: self.cover.status()["text"] == FIXTURE_PHONE, what="the telephone number in the EDIT")
 
     def test_4_entry_log_window_opens_with_the_log(self):
-        before = set(w.id for w in self.session.top_levels() if self.session.viewable(w))
+        before = self.viewable_windows()
         self.open_file_menu()
         for key in ("Down", "Down", "Return"):
             self.session.xdotool("key", key)
