@@ -17,12 +17,13 @@ qsizetype CountOverdue(const QStringList &lines, QDate today)
 
 EntryLog::Prepared EntryLog::prepare(QStringList lines, QDate today)
 {
+    // Counted in the file's order, before a sort: the lines lie in memory
+    // as they were read, and a pass over them sorted would jump about it.
+    const EntryTotals totals = CountTotals(lines);
+    const qsizetype overdue = CountOverdue(lines, today);
     if (!std::is_sorted(lines.cbegin(), lines.cend()))
         std::sort(lines.begin(), lines.end());
-    Prepared prepared{std::move(lines), {}, today, 0};
-    prepared.totals = CountTotals(prepared.lines);
-    prepared.overdue = CountOverdue(prepared.lines, today);
-    return prepared;
+    return {std::move(lines), totals, today, overdue};
 }
 
 void EntryLog::assign(QStringList lines)
