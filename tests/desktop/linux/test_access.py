@@ -110,7 +110,9 @@ class ScaledDesktop:
         xtest.fake_input(self.session.x, X.MotionNotify, x=point[0], y=point[1])
         self.session.x.sync()
 
-    def test_hot_corner_at_the_true_corner_pixel(self):
+    def cover_palette(self):
+        """A GTK window over the palette and a little to its left, raised
+        above it: what a raise by the corner must bring the palette over."""
         x, y, w, h = self.session.rect(self.palette.window)
         cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
                           width=w + 300)
@@ -118,6 +120,14 @@ class ScaledDesktop:
             self.session.xdotool("windowraise", cover.window.id)
             wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
                        what="the cover above the palette")
+        except BaseException:
+            cover.close()
+            raise
+        return cover
+
+    def test_hot_corner_at_the_true_corner_pixel(self):
+        cover = self.cover_palette()
+        try:
             # Two device pixels in from the corner, and the column that is
             # the last one counted in device-independent pixels: no corner.
             near = [(SCREEN[0] - 3, 0)]
@@ -146,13 +156,8 @@ class ScaledDesktop:
         self.move_pointer((SCREEN[0] // 2, SCREEN[1] // 2))
         wait_until(lambda: (root.query_pointer().root_x, root.query_pointer().root_y) == (SCREEN[0] // 2, SCREEN[1] // 2),
                    what="the pointer in the middle")
-        x, y, w, h = self.session.rect(self.palette.window)
-        cover = gtk_entry(self.session, title="cover", text="typing here", x=x - 300, y=max(0, y - 10),
-                          width=w + 300)
+        cover = self.cover_palette()
         try:
-            self.session.xdotool("windowraise", cover.window.id)
-            wait_until(lambda: self.session.stacked_above(cover.window, self.palette.window),
-                       what="the cover above the palette")
             root.warp_pointer(SCREEN[0] - 1, 0)
             self.session.x.sync()
             wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window), timeout=10,
