@@ -48,11 +48,15 @@ bool save(const QString &path, PersonalDetails &details, DesktopServices &deskto
         reason = UnstorableMessage(details, unstorable);
     } else {
         const QStringList lines = DetailsFile::lines(details);
+        // A file read whole that already holds these bytes is left as it is:
+        // no backup, no new file renamed into its place.
+        const std::optional<QByteArray> bytes = EncodeLines(lines);
+        if (bytes && !details.fileUnread && FileHolds(path, *bytes))
+            return true;
         // The day's first change is backed up first; without a backup the
         // user may choose to leave the file as it is, except at the exit
         // (given failure), where the change would be lost.
-        const std::optional<QByteArray> bytes = EncodeLines(lines);
-        if (bytes && !FileHolds(path, *bytes)
+        if (bytes
             && !BackUpBeforeChange(desktop, QFileInfo(path).absolutePath(), DataBackup::When::FirstChangeOfDay,
                                    failure ? WhenBackupFails::GoAhead : WhenBackupFails::Ask))
             return false;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void folderPath_data();
     void folderPath();
     void changedDetailsAreBackedUpOnceADay();
+    void saveWritesOnlyWhatTheFileDoesNotHold_data();
+    void saveWritesOnlyWhatTheFileDoesNotHold();
     void declinedBackupLeavesTheFile();
     void unwritableFolderChangesNothingAndSaysWhere();
     void unstorableFieldIsNamedAndFileKept();
@@ -295,6 +299,77 @@ void TestDetailsFile::changedDetailsAreBackedUpOnceADay()
     QCOMPARE(copies().size(), 2);
     QCOMPARE(readBytes(backup + u'/' + copies().last()), second);
     QCOMPARE(s.desktop.count("ShowMessage"), 0);
+}
+
+void TestDetailsFile::saveWritesOnlyWhatTheFileDoesNotHold_data()
+{
+    const QByteArray fixture = readBytes(QStringLiteral(FIXTURES "/talvex.dat"));
+    QVERIFY(fixture.contains("\r\n"));
+    QByteArray lfOnly = fixture;
+    lfOnly.replace("\r\n", "\n");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QString>("name");  // what the name field becomes before the save; empty: as read
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the same bytes") << fixture << QString() << true;
+    QTest::newRow("the same lines with LF ends") << lfOnly << QString() << false;
+    QTest::newRow("a field changed") << fixture << QStringLiteral("山田　花子") << false;
+}
+
+// A save that would write the bytes the file holds leaves the file itself
+// alone: the same file, its time, no backup. Once a save has written the
+// details, the save at exit finds nothing to write.
+void TestDetailsFile::saveWritesOnlyWhatTheFileDoesNotHold()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    Setup s;
+    QVERIFY(writeBytes(s.file(), onDisk));
+    QVERIFY(s.transfer(DetailsFile::Load));
+    if (!name.isEmpty())
+        s.details.fields[2] = name;
+    const QString expectedName = name.isEmpty() ? FixtureLines[2] : name;
+    const QString backupFolder = s.dir.filePath(QStringLiteral("backup"));
+
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const std::function<bool()> saves[]
+        = {[&] { return s.transfer(DetailsFile::Save); },
+           [&] { return SaveDetailsAtExit(s.details, s.palette, s.desktop).isEmpty(); }};
+    for (const auto &save : saves) {
+        const QByteArray held = readBytes(s.file());
+        {
+            QFile file(s.file());
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+#ifndef Q_OS_WIN
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(s.file()).constData(), &before), 0);
+#endif
+        QVERIFY(save());
+        QCOMPARE(s.desktop.count("ShowMessage"), 0);
+        QCOMPARE(ReadTextFile(s.file()).lines.value(2), expectedName);
+        QCOMPARE(s.palette.rowCaption(PaletteRow::Name), expectedName);
+        const QStringList backups = QDir(backupFolder).entryList(QDir::Files);
+        if (kept) {
+            QCOMPARE(readBytes(s.file()), held);
+            QCOMPARE(QFileInfo(s.file()).lastModified().toUTC(), longAgo);
+#ifndef Q_OS_WIN
+            struct stat after {};
+            QCOMPARE(::stat(QFile::encodeName(s.file()).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+#endif
+        } else {
+            // Written whole in the stored form, after a copy of the old file.
+            QVERIFY(readBytes(s.file()) != held);
+            QVERIFY(readBytes(s.file()).endsWith("\r\n"));
+            QVERIFY(!readBytes(s.file()).replace("\r\n", "").contains('\n'));
+            QCOMPARE(readBytes(backupFolder + u'/' + backups.value(0)), onDisk);
+        }
+        // One copy of the old file, made the first time it was replaced.
+        QCOMPARE(backups.size(), readBytes(s.file()) == onDisk ? 0 : 1);
+        kept = true;
+    }
 }
 
 void TestDetailsFile::declinedBackupLeavesTheFile()

@@ -192,12 +192,23 @@ void TestDetailsProgram::diskFailureAtSetOrExitKeepsTheFile()
 
     QVERIFY(QFile::copy(QStringLiteral(FIXTURES "/talvex.dat"), file()));
     m_program->start();
+    m_program->palette()->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
+    if (atExit) {
+        // A hot corner ticked works at once and is kept by 中止, so only the
+        // save at exit writes it.
+        auto *topLeft = dialog()->findChild<QCheckBox *>(QStringLiteral("Check1"));
+        QCOMPARE(topLeft->checkState(), Qt::Unchecked);
+        topLeft->click();
+        dialog()->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        QVERIFY(!dialog()->isVisible());
+        QCOMPARE(m_program->details().hotCorners.topLeft, int(CheckState::Ticked));
+        QCOMPARE(readBytes(file()), m_fixture);
+    }
     {
         InjectedFailure failure(calls, error, QStringLiteral("talvex.dat"));
         if (atExit) {
             m_program->palette()->close();
         } else {
-            m_program->palette()->findChild<QAction *>(QStringLiteral("setconts"))->trigger();
             dialog()->findChildren<QLineEdit *>(QStringLiteral("Text1")).at(2)->setText(QStringLiteral("変更"));
             dialog()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         }
