@@ -264,8 +264,8 @@ ReadResult Read(QByteArrayView bytes)
     // A spreadsheet's JIS forms (〜 for ～) are the log's characters, as
     // typed ones are. Each is another character than the quotes, commas,
     // line breaks and guards that part the text, so the whole text is
-    // converted at once.
-    text = ToCodePage932Forms(text);
+    // converted at once, in place.
+    MakeCodePage932Forms(text);
     CsvRows rows(text);
     if (!rows.next() || !isHeader(rows)) {
         result.error = QStringLiteral("1行目が見出し「%1」ではありません。").arg(header());
@@ -280,7 +280,7 @@ ReadResult Read(QByteArrayView bytes)
         QString reason;
         if (auto line = lineOf(rows, reason, checkStorable))
             result.lines << std::move(*line);
-        else
+        else if (++result.refusedCount <= KeptRefusedRows)
             result.refused << RefusedRow{rows.line(), reason};
     }
     return result;

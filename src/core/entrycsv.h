@@ -40,11 +40,17 @@ struct RefusedRow {
     friend bool operator==(const RefusedRow &, const RefusedRow &) = default;
 };
 
+// The refused rows kept with their reasons, the first of a file: a file a
+// spreadsheet saved may have a million rows refused for one reason, and
+// their texts would take more memory than the file.
+constexpr qsizetype KeptRefusedRows = 1000;
+
 struct ReadResult {
     QString error;  // the file as a whole could not be read; nothing else is set
     Encoding encoding = Encoding::Utf8;
-    QStringList lines;  // the entries read, as log lines, in file order
-    QList<RefusedRow> refused;
+    QStringList lines;           // the entries read, as log lines, in file order
+    QList<RefusedRow> refused;   // the first KeptRefusedRows refused rows
+    qsizetype refusedCount = 0;  // all of them
 };
 
 // Reads such a CSV back, also as a spreadsheet saved it again: a byte order

@@ -37,9 +37,14 @@ char16_t codePage932Form(char16_t c)
 QString ToCodePage932Forms(QStringView text)
 {
     QString converted = text.toString();
-    for (QChar &c : converted)
-        c = QChar(codePage932Form(c.unicode()));
+    MakeCodePage932Forms(converted);
     return converted;
+}
+
+void MakeCodePage932Forms(QString &text)
+{
+    for (QChar &c : text)
+        c = QChar(codePage932Form(c.unicode()));
 }
 
 UnstorableCharacter FirstUnstorable(QStringView text)

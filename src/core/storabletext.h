@@ -13,6 +13,8 @@
 // text, with each JIS form replaced by the code page 932 form of the same
 // character. Every other character is kept, so positions do not move.
 QString ToCodePage932Forms(QStringView text);
+// The same in place, so that a large text is not held twice.
+void MakeCodePage932Forms(QString &text);
 
 // A character of a text that code page 932 cannot hold.
 struct UnstorableCharacter {

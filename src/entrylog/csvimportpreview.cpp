@@ -12,8 +12,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 // The entries to add as a table of their four fields, read from the lines
 // as they are drawn, so a file of any size shows at once.
 class PreviewRows final : public QAbstractTableModel {
@@ -50,7 +48,7 @@ private:
 
 CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::ReadResult &read, EntryCsv::Novelty parted,
                                    QWidget *parent)
-    : QDialog(parent), m_fileName(fileName), m_encoding(read.encoding), m_refused(read.refused.size()),
+    : QDialog(parent), m_fileName(fileName), m_encoding(read.encoding), m_refused(read.refusedCount),
       m_lines(read.lines), m_read(std::move(parted))
 {
     setObjectName(QStringLiteral("CsvImportPreview"));
@@ -78,7 +76,7 @@ CsvImportPreview::CsvImportPreview(const QString &fileName, const EntryCsv::Read
 
     if (!read.refused.isEmpty()) {
         auto *caption = new QLabel(QStringLiteral("読み込めない行（加えません）："), this);
-        auto *refused = new QPlainTextEdit(report(read.refused), this);
+        auto *refused = new QPlainTextEdit(report(read.refused, read.refusedCount), this);
         refused->setObjectName(QStringLiteral("Refused"));
         refused->setReadOnly(true);
         refused->setAccessibleName(caption->text());
@@ -126,12 +124,12 @@ QString CsvImportPreview::summary(qsizetype entries, qsizetype known, qsizetype 
     return text;
 }
 
-QString CsvImportPreview::report(const QList<EntryCsv::RefusedRow> &refused)
+QString CsvImportPreview::report(const QList<EntryCsv::RefusedRow> &refused, qsizetype count)
 {
     QStringList lines;
-    for (const EntryCsv::RefusedRow &row : refused.first(std::min(refused.size(), ShownRefusedRows)))
+    for (const EntryCsv::RefusedRow &row : refused)
         lines << QStringLiteral("%1行目：%2").arg(row.line).arg(row.reason);
-    if (refused.size() > ShownRefusedRows)
-        lines << QStringLiteral("ほかに %1行、読み込めない行があります。").arg(refused.size() - ShownRefusedRows);
+    if (count > refused.size())
+        lines << QStringLiteral("ほかに %1行、読み込めない行があります。").arg(count - refused.size());
     return lines.join(u'\n');
 }

@@ -31,11 +31,10 @@ public:
     QCheckBox *addKnownBox() const { return m_addKnown; }
 
     static QString summary(qsizetype entries, qsizetype known, qsizetype refused, bool addingKnown);
-    // The refused rows by line and reason, the first ShownRefusedRows of
-    // them: a file a spreadsheet saved may have every row refused for the
-    // same reason, and a text of a million lines would hold the window.
-    static QString report(const QList<EntryCsv::RefusedRow> &refused);
-    static constexpr qsizetype ShownRefusedRows = 1000;
+    // The refused rows read kept (the first of them, see
+    // EntryCsv::KeptRefusedRows) by line and reason, and how many more
+    // there are of count.
+    static QString report(const QList<EntryCsv::RefusedRow> &refused, qsizetype count);
 
 private:
     void showChoice();

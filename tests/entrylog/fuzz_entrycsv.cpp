@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(read.lines.isEmpty() && read.refused.isEmpty(), "a file that could not be read gave rows");
         return 0;
     }
+    check(read.refused.size() == std::min(read.refusedCount, EntryCsv::KeptRefusedRows),
+          "the refused rows kept are not the first of those counted");
     for (const QString &line : read.lines) {
         check(!line.contains(u'\r') && !line.contains(u'\n'), "an entry holds a line break");
         check(line.count(u'\t') >= 3, "an entry has fewer than four fields");

@@ -85,6 +85,7 @@ void TestEntryCsv::readsWhatPythonsCsvModuleWrote()
              (QStringList{line(u"97/09/25\t97/10/31\t勝\u3000\ta,b"),
                           line(u"97/09/27\t97/10/01\t－－\tsay \"hi\"\tthere")}));
     QCOMPARE(read.refused.size(), 3);
+    QCOMPARE(read.refusedCount, 3);
     // The second row starts on line 3 and runs on to line 4, so the next
     // rows begin on lines 5, 6, 7 and 8.
     QCOMPARE(read.refused[0].line, 3);

@@ -246,6 +246,7 @@ void TestLogTools::previewShowsEntriesAndRefusedRows()
     read.encoding = EntryCsv::Encoding::CodePage932;
     read.lines = lines;
     read.refused = {{3, QStringLiteral("列が4つではありません（5列）。")}, {7, QStringLiteral("x")}};
+    read.refusedCount = 2;
     CsvImportPreview preview(QStringLiteral("in.csv"), read, EntryCsv::PartByLog(read.lines, {}));
     auto *table = preview.findChild<QTableView *>(QStringLiteral("Entries"));
     QCOMPARE(table->model()->rowCount(), 3);
@@ -266,24 +267,29 @@ void TestLogTools::previewShowsEntriesAndRefusedRows()
 
     EntryCsv::ReadResult none;
     none.refused = {{2, QStringLiteral("x")}};
+    none.refusedCount = 1;
     CsvImportPreview nothing(QStringLiteral("in.csv"), none, {});
     QVERIFY(!nothing.importButton()->isEnabled());
     QVERIFY(nothing.findChild<QLabel *>(QStringLiteral("Summary"))->text().contains(u"文字コード：UTF-8"));
 }
 
 // A spreadsheet's file may have every row refused: the first thousand are
-// shown, and how many more there are.
+// kept and shown, and how many more there are.
 void TestLogTools::previewShowsTheFirstThousandRefusedRows()
 {
-    EntryCsv::ReadResult read;
-    for (int line = 2; line < 2 + 1003; ++line)
-        read.refused << EntryCsv::RefusedRow{line, QStringLiteral("r")};
+    QByteArray csv("応募日,抽選日,勝敗,内容\r\n");
+    for (int row = 0; row < 1003; ++row)
+        csv += "2024/01/07,2024/01/30,勝,a,b\r\n";
+    const EntryCsv::ReadResult read = EntryCsv::Read(csv);
+    QCOMPARE(read.refused.size(), 1000);
+    QCOMPARE(read.refusedCount, 1003);
     CsvImportPreview preview(QStringLiteral("in.csv"), read, {});
     const QStringList shown
         = preview.findChild<QPlainTextEdit *>(QStringLiteral("Refused"))->toPlainText().split(u'\n');
+    const QString reason = QStringLiteral("列が4つではありません（5列）。");
     QCOMPARE(shown.size(), 1001);
-    QCOMPARE(shown.first(), QStringLiteral("2行目：r"));
-    QCOMPARE(shown[999], QStringLiteral("1001行目：r"));
+    QCOMPARE(shown.first(), QStringLiteral("2行目：") + reason);
+    QCOMPARE(shown[999], QStringLiteral("1001行目：") + reason);
     QCOMPARE(shown.last(), QStringLiteral("ほかに 3行、読み込めない行があります。"));
     const QString summary = preview.findChild<QLabel *>(QStringLiteral("Summary"))->text();
     QVERIFY2(summary.contains(u"読み込めない行が 1003行あります"), qPrintable(summary));
