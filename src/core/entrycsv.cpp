@@ -195,6 +195,46 @@ bool isHeader(const CsvRows &row)
     return true;
 }
 
+// Whether a date field is in the editor's very shape, nn/nn/nn: read back,
+// an earlier export's row gives the field as it is (or it names no day).
+bool hasEditorsShape(QStringView field)
+{
+    if (field.size() != 8)
+        return false;
+    for (qsizetype at = 0; at < 8; ++at)
+        if (at == 2 || at == 5 ? field[at] != u'/' : field[at] < u'0' || field[at] > u'9')
+            return false;
+    return true;
+}
+
+// A log line as an export of earlier versions reads back: they wrote every
+// date that names a day with its four-digit year (24/1/7 as 2024/01/07),
+// which the import stores in the editor's form (24/01/07). A null string
+// when that is the line itself, or the line has fewer than four fields.
+QString asEarlierExportsReadBack(QStringView line)
+{
+    // Most lines, at once: both dates in that shape.
+    if (line.size() > 18 && line[8] == u'\t' && line[17] == u'\t' && hasEditorsShape(line.first(8))
+        && hasEditorsShape(line.sliced(9, 8)))
+        return {};
+    const RecordFieldViews fields = RecordFields(line);
+    if (fields.content().isNull())
+        return {};
+    QString dates[2];
+    for (int i = 0; i < 2; ++i) {
+        const QStringView field = fields.inOrder[i];
+        if (const auto date = hasEditorsShape(field) ? std::nullopt : EntryDates::Parse(field))
+            if (QString form = EntryDates::LogForm(*date); form != field)
+                dates[i] = std::move(form);
+    }
+    if (dates[0].isNull() && dates[1].isNull())
+        return {};
+    const QStringView drawDate = fields.drawDate();
+    const qsizetype rest = drawDate.data() + drawDate.size() - line.data();
+    return (dates[0].isNull() ? fields.entryDate() : dates[0]) + u'\t' + (dates[1].isNull() ? drawDate : dates[1])
+        + line.sliced(rest);
+}
+
 }  // namespace
 
 QString header()
@@ -291,22 +331,29 @@ Novelty PartByLog(const QStringList &read, const QStringList &log)
     // The set is made of the smaller side, mostly the file: a few rows read
     // beside years of entries cost one pass over the log, not a set of it.
     QSet<QStringView> held;
+    QSet<QString> heldAsEarlierExports;
     if (log.size() <= read.size()) {
         held.reserve(log.size());
-        for (const QString &line : log)
+        for (const QString &line : log) {
             held.insert(line);
+            if (QString readBack = asEarlierExportsReadBack(line); !readBack.isNull())
+                heldAsEarlierExports.insert(std::move(readBack));
+        }
     } else {
         QSet<QStringView> wanted;
         wanted.reserve(read.size());
         for (const QString &line : read)
             wanted.insert(line);
-        for (const QString &line : log)
+        for (const QString &line : log) {
             if (wanted.contains(line))
                 held.insert(line);
+            if (QString readBack = asEarlierExportsReadBack(line); !readBack.isNull() && wanted.contains(readBack))
+                heldAsEarlierExports.insert(std::move(readBack));
+        }
     }
     Novelty parted;
     for (const QString &line : read)
-        (held.contains(line) ? parted.known : parted.fresh) << line;
+        (held.contains(line) || heldAsEarlierExports.contains(line) ? parted.known : parted.fresh) << line;
     return parted;
 }
 

@@ -68,7 +68,12 @@ struct ReadResult {
 ReadResult Read(QByteArrayView bytes);
 
 // The entries read, parted into those the log does not hold yet and those
-// it already holds (the same four fields), each in file order.
+// it already holds (the same four fields), each in file order. An entry
+// with a date in the editor's form is held, too, by a line that has the
+// same day in another form (24/1/7, 2024/01/07) and the rest alike: earlier
+// exports wrote such a date with its four-digit year, which reads back in
+// the editor's form, so that reading such a file again does not double the
+// log. A line read with a date in another form is held by that form only.
 struct Novelty {
     QStringList fresh;
     QStringList known;

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void formulaGuard_data();
     void formulaGuard();
     void rowsTheLogHoldsAreTold();
+    void rowsOfEarlierExportsAreHeld_data();
+    void rowsOfEarlierExportsAreHeld();
 };
 
 // The bytes below are what Python's csv.writer (default dialect, CR LF)
@@ -525,6 +527,62 @@ void TestEntryCsv::rowsTheLogHoldsAreTold()
         const EntryCsv::Novelty parted = EntryCsv::PartByLog(read, log);
         QCOMPARE(parted.fresh, (QStringList{b, otherResult}));
         QCOMPARE(parted.known, (QStringList{a, c, a}));
+    }
+}
+
+void TestEntryCsv::rowsOfEarlierExportsAreHeld_data()
+{
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("csvRow");  // after the header
+    QTest::addColumn<bool>("held");
+    // Earlier exports wrote every date that names a day with its
+    // four-digit year, whatever form the log held it in.
+    QTest::newRow("24/1/7 as 2024/01/07")
+        << line(u"24/1/7\t24/1/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,勝,x" << true;
+    QTest::newRow("one date of two") << line(u"24/1/7\t--/--/--\t－－\tx") << "2024/01/07,--/--/--,まだ,x" << true;
+    QTest::newRow("hyphens") << line(u"24-01-07\t24.1.30\t\u3000負\tx") << "2024/01/07,2024/01/30,負,x" << true;
+    QTest::newRow("four digits within the window")
+        << line(u"1997/09/25\t1997/10/31\t勝\u3000\tx") << "1997/09/25,1997/10/31,勝,x" << true;
+    QTest::newRow("full-width digits") << line(u"２４/０１/０７\t24/01/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,勝,x"
+                                       << true;
+    QTest::newRow("a TAB in the content")
+        << line(u"24/1/7\t24/1/30\t勝\u3000\tx\ty") << "2024/01/07,2024/01/30,勝,\"x\ty\"" << true;
+    QTest::newRow("the log's own form") << line(u"24/01/07\t24/01/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,勝,x"
+                                        << true;
+    // Only the same day with the rest alike is the same entry.
+    QTest::newRow("another day") << line(u"24/1/7\t24/1/30\t勝\u3000\tx") << "2024/01/08,2024/01/30,勝,x" << false;
+    QTest::newRow("another result") << line(u"24/1/7\t24/1/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,負,x" << false;
+    QTest::newRow("another content") << line(u"24/1/7\t24/1/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,勝,y" << false;
+    QTest::newRow("a day of another century")
+        << line(u"24/1/7\t24/1/30\t勝\u3000\tx") << "1924/01/07,2024/01/30,勝,x" << false;
+    QTest::newRow("no year in the log") << line(u"1/7\t24/1/30\t勝\u3000\tx") << "2024/01/07,2024/01/30,勝,x" << false;
+    QTest::newRow("no such day in the log")
+        << line(u"24/2/30\t24/1/30\t勝\u3000\tx") << "2024/03/01,2024/01/30,勝,x" << false;
+    QTest::newRow("a line of fewer fields") << line(u"24/1/7\tx") << "2024/01/07,x,まだ,--" << false;
+    // A date the export guarded is read as the log held it, and is held by
+    // that form only.
+    QTest::newRow("guarded, the log holds another form")
+        << line(u"24/01/07\t24/01/30\t勝\u3000\tx") << "'24/1/7,2024/01/30,勝,x" << false;
+    QTest::newRow("guarded, the log holds it")
+        << line(u"24/1/7\t24/01/30\t勝\u3000\tx") << "'24/1/7,2024/01/30,勝,x" << true;
+}
+
+// A file an earlier version exported, read into the log it came from,
+// adds nothing.
+void TestEntryCsv::rowsOfEarlierExportsAreHeld()
+{
+    QFETCH(QString, logLine);
+    QFETCH(QString, csvRow);
+    QFETCH(bool, held);
+    const EntryCsv::ReadResult read = EntryCsv::Read((u"応募日,抽選日,勝敗,内容\r\n" + csvRow + u"\r\n").toUtf8());
+    QVERIFY2(read.refused.isEmpty(), qPrintable(read.refused.value(0).reason));
+    QCOMPARE(read.lines.size(), 1);
+    // A log shorter than the file, and one longer, as each is parted its own way.
+    const QString other = line(u"24/02/01\t24/02/29\t－－\tother");
+    for (const QStringList &log : {QStringList{logLine}, QStringList{other, logLine, other}}) {
+        const EntryCsv::Novelty parted = EntryCsv::PartByLog(read.lines, log);
+        QCOMPARE(parted.known, held ? read.lines : QStringList{});
+        QCOMPARE(parted.fresh, held ? QStringList{} : read.lines);
     }
 }
 
