@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFile;
 
@@ -49,6 +50,25 @@ public:
 private:
     std::unique_ptr<Impl> d;
 };
+
+// What tells one version of a file from another without reading it: its
+// size, when it was last written and last changed (in nanoseconds since
+// 1970, as finely as the file system keeps them), and which file it is on
+// its volume, so that a file put in its place by a rename, as every save
+// does, differs however alike the two are.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 written = 0;
+    qint64 changed = 0;
+    quint64 volume = 0;
+    quint64 file = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The stamp of the file at path, through a link in its place; none where
+// nothing is there to look at. Never opens the file for reading, so a named
+// pipe in its place does not block.
+std::optional<FileStamp> StampOf(const QString &path);
 
 // Keeps a file that could not be read whole beside it before a save takes its
 // place: under "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3"... where

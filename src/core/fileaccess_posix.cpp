@@ -316,3 +316,13 @@ FileError RenameFolder(const QString &from, const QString &to)
     syncFolder(folderOf(to));
     return {};
 }
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0)
+        return std::nullopt;
+    constexpr qint64 Billion = 1000000000;
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * Billion + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * Billion + st.st_ctim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
+}

@@ -478,3 +478,22 @@ FileError RenameFolder(const QString &from, const QString &to)
     }
     return {};
 }
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    const Handle handle(::CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle || !::GetFileInformationByHandle(handle.value, &info))
+        return std::nullopt;
+    auto wide = [](DWORD high, DWORD low) { return (quint64(high) << 32) | low; };
+    // Hundreds of nanoseconds since 1601 as nanoseconds since 1970; Windows
+    // keeps no change time apart from the write time.
+    constexpr qint64 From1601To1970 = 116444736000000000;
+    const qint64 written
+        = (qint64(wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) - From1601To1970)
+        * 100;
+    return FileStamp{qint64(wide(info.nFileSizeHigh, info.nFileSizeLow)), written, written, info.dwVolumeSerialNumber,
+                     wide(info.nFileIndexHigh, info.nFileIndexLow)};
+}

@@ -3,9 +3,12 @@
 #include "core/fileaccess.h"
 #include "core/initext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <optional>
 
@@ -43,6 +46,75 @@ std::optional<QByteArray> readWhole(const QString &path, QString *why, FileError
     return bytes;
 }
 
+// A file written this recently may be written again within the same tick
+// of its file system's clock (two seconds on FAT) and keep its stamp: its
+// text is read again at every look until it is older.
+constexpr qint64 RecentNs = 2'000'000'000;
+
+// The texts of the settings files read whole, by path, with the stamp each
+// had before it was read: every SettingsFile of the program asks here, from
+// any thread, and a file is read again only where its stamp has changed (an
+// edit by hand, another program's write, a save of our own) or is recent.
+class ReadTexts {
+public:
+    static ReadTexts &shared()
+    {
+        static ReadTexts texts;
+        return texts;
+    }
+
+    std::optional<IniText> find(const QString &path, const FileStamp &stamp)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto kept = m_texts.constFind(path);
+        if (kept == m_texts.cend() || kept->stamp != stamp)
+            return std::nullopt;
+        return kept->text;
+    }
+
+    void keep(const QString &path, const FileStamp &stamp, const IniText &text)
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+        const QMutexLocker lock(&m_mutex);
+        if (now - stamp.written > RecentNs)
+            m_texts.insert(path, {stamp, text});
+        else
+            m_texts.remove(path);
+    }
+
+    void forget(const QString &path)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_texts.remove(path);
+    }
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        IniText text;
+    };
+    QMutex m_mutex;
+    QHash<QString, Kept> m_texts;
+};
+
+// The file's text as readWhole reads it, from the copy kept where the file
+// has not changed since; nothing where it could not be read.
+std::optional<IniText> currentText(const QString &path, QString *why, FileError *failed)
+{
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp)
+        if (std::optional<IniText> kept = ReadTexts::shared().find(path, *stamp))
+            return kept;
+    const std::optional<QByteArray> bytes = readWhole(path, why, failed);
+    if (!bytes)
+        return std::nullopt;
+    IniText text(*bytes);
+    // Stamped before the read: a change made meanwhile is seen at the next look.
+    if (stamp)
+        ReadTexts::shared().keep(path, *stamp, text);
+    return text;
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(const QString &dataFolder) : m_path(QDir(dataFolder).filePath(FileName)) {}
@@ -51,10 +123,10 @@ QVariant SettingsFile::value(const QString &key, const QVariant &fallback) const
 {
     QString why;
     FileError failed;
-    const std::optional<QByteArray> bytes = readWhole(m_path, &why, &failed);
-    if (!bytes)
+    const std::optional<IniText> text = currentText(m_path, &why, &failed);
+    if (!text)
         return fallback;
-    const QVariant stored = IniText(*bytes).value(key);
+    const QVariant stored = text->value(key);
     return stored.isValid() ? stored : fallback;
 }
 
@@ -115,6 +187,8 @@ bool SettingsFile::remove(const QString &key)
 
 bool SettingsFile::write(const QByteArray &bytes)
 {
+    // Whatever comes of it, the file is read again at the next look.
+    ReadTexts::shared().forget(m_path);
     FileError error = MakeOwnFolder(QFileInfo(m_path).absolutePath());
     FileReplacement file(m_path);
     if (!error)

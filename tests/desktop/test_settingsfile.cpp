@@ -3,6 +3,7 @@
 #include "support/injectedfailure.h"
 #include "support/readonlyfolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QPoint>
 #include <QRandomGenerator>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void failedWriteSaysWhy_data();
     void failedWriteSaysWhy();
     void saveGoesThroughAHiddenNewFile();
+    void fileIsReadAgainOnlyOnceItChanged_data();
+    void fileIsReadAgainOnlyOnceItChanged();
 #ifndef Q_OS_WIN
     void linkIsWrittenThroughOnlyToTheUsersOwnFile_data();
     void linkIsWrittenThroughOnlyToTheUsersOwnFile();
@@ -372,6 +376,103 @@ void TestSettingsFile::saveGoesThroughAHiddenNewFile()
     QVERIFY2(settings.writeFailedMessage().contains(u"ディスクがいっぱい"), qPrintable(settings.writeFailedMessage()));
     QCOMPARE(readBytes(settings.path()), before);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"talvex.ini"_qs});
+}
+
+namespace {
+
+// The bytes this process has read from files so far, as the kernel counts
+// them; -1 where it does not tell. (Under wine the count would hold the
+// wine server's answers too.)
+qint64 bytesReadSoFar()
+{
+#ifdef Q_OS_WIN
+    return -1;
+#else
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+#endif
+}
+
+bool setWriteTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+using Change = std::function<bool(const QString &path)>;
+
+}  // namespace
+
+void TestSettingsFile::fileIsReadAgainOnlyOnceItChanged_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("width");  // read after the change; 517: none
+    QTest::newRow("nothing") << Change([](const QString &) { return true; }) << 800;
+    // What an editor that writes over the file does, one as long.
+    QTest::newRow("written over, as long") << Change([](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.write("[log]\nwidth=900\n") == 16;
+    }) << 900;
+    // What an editor that saves beside it and renames does, with the old
+    // file's write time kept.
+    QTest::newRow("replaced, as long, same write time") << Change([](const QString &path) {
+        const QString beside = path + u".new";
+        const QByteArray bytes = readBytes(path).replace("800", "900");
+        const QDateTime written = QFileInfo(path).lastModified();
+        return writeBytes(beside, bytes) && setWriteTime(beside, written) && QFile::remove(path)
+            && QFile::rename(beside, path);
+    }) << 900;
+    QTest::newRow("grown") << Change([](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write("[log2]\nwidth=1\n") == 15;
+    }) << 800;
+    QTest::newRow("removed") << Change([](const QString &path) { return QFile::remove(path); }) << 517;
+    QTest::newRow("saved by this program") << Change([](const QString &path) {
+        return SettingsFile(QFileInfo(path).path()).setValue(QStringLiteral("log/width"), 901);
+    }) << 901;
+    QTest::newRow("saved by QSettings") << Change([](const QString &path) {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("log/width"), 902);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    }) << 902;
+}
+
+// Every SettingsFile of the program reads the file once, and again only
+// where it changed since, whoever changed it.
+void TestSettingsFile::fileIsReadAgainOnlyOnceItChanged()
+{
+    QFETCH(Change, change);
+    QFETCH(int, width);
+    QTemporaryDir folder;
+    const QString path = SettingsFile(folder.path()).path();
+    // Longer than what the kernel's count itself reads.
+    const QByteArray before = "[log]\nwidth=800\n; " + QByteArray(4000, 'x') + '\n';
+    // Written an hour ago: a file written just now is read at every look.
+    QVERIFY(writeBytes(path, before));
+    QVERIFY(setWriteTime(path, QDateTime::currentDateTime().addSecs(-3600)));
+    const QString key = QStringLiteral("log/width");
+    QCOMPARE(SettingsFile(folder.path()).value(key, 517).toInt(), 800);
+    const qint64 start = bytesReadSoFar();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(SettingsFile(folder.path()).value(key, 517).toInt(), 800);
+    if (start >= 0)
+        QVERIFY2(bytesReadSoFar() - start < before.size(), "read again unchanged");
+
+    QVERIFY(change(path));
+    const qint64 size = QFileInfo(path).size();
+    const qint64 beforeLook = bytesReadSoFar();
+    QCOMPARE(SettingsFile(folder.path()).value(key, 517).toInt(), width);
+    const bool changed = QTest::currentDataTag() != QByteArrayView("nothing");
+    if (beforeLook >= 0 && changed && size >= before.size())
+        QVERIFY2(bytesReadSoFar() - beforeLook >= size, "not read again once changed");
+    if (beforeLook >= 0 && !changed)
+        QVERIFY2(bytesReadSoFar() - beforeLook < before.size(), "read again unchanged");
 }
 
 #ifndef Q_OS_WIN
