@@ -337,7 +337,7 @@ bool TalvexProgram::renamePerson(const QString &name)
     if (renaming.first)
         m_person = m_people->first();
     else
-        switchTo(error ? renaming : renamed);
+        switchTo(error ? m_people->byFolder(renaming.folder) : renamed);  // where the folder is now
     showPeople();
     return !error;
 }

@@ -84,3 +84,22 @@ FileError MakeOwnFolder(const QString &folder);
 // never over anything already there (FileError::Exists); to may differ from
 // from in letter case alone, also where the file system ignores case.
 FileError RenameFolder(const QString &from, const QString &to);
+
+// Where a folder passes, beside itself, when its name changes in letter case
+// alone on a file system that keeps the old case at a plain rename: a folder
+// left there (the second move and its undoing both failed) is the folder
+// named name.
+inline QString PassingFolderName(const QString &name)
+{
+    return u'.' + name + QStringLiteral(".renaming");
+}
+
+// The name a folder left under its passing name belongs to; empty for any
+// other folder name.
+inline QString NameOfPassingFolder(const QString &passing)
+{
+    const QString suffix = PassingFolderName({}).mid(1);
+    if (!passing.startsWith(u'.') || !passing.endsWith(suffix))
+        return {};
+    return passing.mid(1, passing.size() - 1 - suffix.size());
+}

@@ -468,7 +468,7 @@ FileError RenameFolder(const QString &from, const QString &to)
     const QString name = QFileInfo(to).fileName();
     if (QFileInfo(from).fileName().compare(name, Qt::CaseInsensitive) != 0 || nameOnDisk(to) == name)
         return {};
-    const QString between = QFileInfo(to).absolutePath() + QStringLiteral("/.") + name + QStringLiteral(".renaming");
+    const QString between = QFileInfo(to).absolutePath() + u'/' + PassingFolderName(name);
     if (!moveFolder(to, between))
         return lastError(from);
     if (!moveFolder(between, to)) {

@@ -54,11 +54,34 @@ People::Person People::first() const
     return {firstName(), m_base, true};
 }
 
+void People::bringBackHalfRenamed() const
+{
+    const QDir dir(peopleFolder());
+    const QDir::Filters allNames = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList left = dir.entryList({PassingFolderName(QStringLiteral("*"))}, QDir::Dirs | allNames);
+    if (left.isEmpty())
+        return;
+    QStringList present = dir.entryList(QDir::AllEntries | allNames);
+    for (const QString &passing : left) {
+        const QString name = NameOfPassingFolder(passing);
+        if (name.isEmpty() || formProblem(name) != NameProblem::None
+            || std::any_of(present.cbegin(), present.cend(), [&](const QString &held) { return sameName(held, name); }))
+            continue;
+        // What cannot be moved now stays where it is for the next listing.
+        if (!RenameFolder(DataFilePath(peopleFolder(), passing), DataFilePath(peopleFolder(), name)))
+            present << name;
+    }
+}
+
 QList<People::Person> People::list() const
 {
+    bringBackHalfRenamed();
     QList<Person> out{first()};
     const QDir dir(peopleFolder());
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // Where a name beginning with a dot is no hidden one (Windows), a
+    // folder still under its passing name is no person either.
+    names.removeIf([](const QString &name) { return !NameOfPassingFolder(name).isEmpty(); });
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
     for (const QString &name : names)
@@ -74,17 +97,25 @@ People::Person People::byFolder(const QString &folder) const
     return first();
 }
 
-People::NameProblem People::check(const QString &name, const QString &except) const
+People::NameProblem People::formProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return NameProblem::Empty;
     if (name.size() > LongestName)
         return NameProblem::TooLong;
-    if (name != name.trimmed() || name == u"." || name == u".." || name.endsWith(u'.'))
+    // A folder whose name begins with a dot is hidden, and is never listed.
+    if (name != name.trimmed() || name.startsWith(u'.') || name.endsWith(u'.'))
         return NameProblem::Unusable;
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c))
             return NameProblem::Unusable;
+    return NameProblem::None;
+}
+
+People::NameProblem People::check(const QString &name, const QString &except) const
+{
+    if (const NameProblem problem = formProblem(name); problem != NameProblem::None)
+        return problem;
     for (const Person &person : list())
         if (sameName(person.name, name) && !sameName(person.name, except))
             return NameProblem::Taken;
@@ -98,7 +129,7 @@ QString People::problemText(NameProblem problem)
     case NameProblem::Empty: return QStringLiteral("名前を入れてください。");
     case NameProblem::Taken: return QStringLiteral("その名前の人物はもういます。");
     case NameProblem::Unusable:
-        return QStringLiteral("名前には / \\ : * ? \" < > | と、前後の空白、末尾の「.」は使えません。");
+        return QStringLiteral("名前には / \\ : * ? \" < > | と、前後の空白、先頭と末尾の「.」は使えません。");
     case NameProblem::TooLong: return QStringLiteral("名前は%1文字までです。").arg(LongestName);
     }
     return {};

@@ -24,7 +24,7 @@ public:
         None,
         Empty,
         Taken,     // another person has it (letter case aside)
-        Unusable,  // it cannot be a folder's name: / \ : * ? " < > |, a control character, . or ..
+        Unusable,  // no listed folder's name: / \ : * ? " < > |, a control character, a dot at either end
         TooLong,
     };
     static constexpr int LongestName = 40;
@@ -33,7 +33,10 @@ public:
     explicit People(const QString &baseFolder);
 
     const QString &baseFolder() const { return m_base; }
-    // The first person, then the others by name.
+    // The first person, then the others by name. A person's folder left
+    // under its passing name by a rename that failed half way (see
+    // PassingFolderName) takes its name back first, where no folder has that
+    // name in any letter case.
     QList<Person> list() const;
     Person first() const;
     // The person whose folder folder is; the first where none is.
@@ -60,6 +63,8 @@ public:
     FileError remove(const Person &person, const QDateTime &now, QString *keptAs);
 
 private:
+    static NameProblem formProblem(const QString &name);
+    void bringBackHalfRenamed() const;
     QString peopleFolder() const;
     QString firstName() const;
 

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void eachPersonKeepsTheirFieldChoiceSwitch();
     void startsOnThePersonShownLast_data();
     void startsOnThePersonShownLast();
+    void halfRenamedFolderTakesItsNameBackWhereFree_data();
+    void halfRenamedFolderTakesItsNameBackWhereFree();
 
 private:
     QString base(const QString &name) const { return m_dir->filePath(name); }
@@ -122,6 +124,7 @@ void TestPeople::namesThatCannotBeFolders_data()
     QTest::newRow("a question mark") << "誰?" << int(People::NameProblem::Unusable);
     QTest::newRow("dot dot") << ".." << int(People::NameProblem::Unusable);
     QTest::newRow("a trailing dot") << "花子." << int(People::NameProblem::Unusable);
+    QTest::newRow("a leading dot") << ".花子" << int(People::NameProblem::Unusable);
     QTest::newRow("a leading blank") << " 花子" << int(People::NameProblem::Unusable);
     QTest::newRow("a tab") << "花\t子" << int(People::NameProblem::Unusable);
     QTest::newRow("41 characters") << QString(41, u'あ') << int(People::NameProblem::TooLong);
@@ -486,6 +489,74 @@ void TestPeople::startsOnThePersonShownLast()
              shown == u"本人" ? QStringLiteral("山田　太郎") : QStringLiteral("山田　花子"));
     QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(m_program->entryLog()->ShowLog().path())),
              QDir::cleanPath(m_program->person().folder + QStringLiteral("/talvex.db")));
+    QCOMPARE(m_desktop->count("ShowMessage"), 0);
+}
+
+void TestPeople::halfRenamedFolderTakesItsNameBackWhereFree_data()
+{
+    // Entries made in the people folder by hand (a trailing / makes a
+    // folder), what each name holds afterwards ("name=made": the entry made
+    // under that name), and the people the menu lists.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("listed");
+    const QString first = QStringLiteral("本人 *");
+    QTest::newRow("left under its passing name")
+        << QStringList{".花江.renaming/"} << QStringList{"花江=.花江.renaming"} << QStringList{first, "花江"};
+    QTest::newRow("its name held by a folder")
+        << QStringList{"花江/", ".花江.renaming/"} << QStringList{"花江=花江", ".花江.renaming=.花江.renaming"}
+        << QStringList{first, "花江"};
+    QTest::newRow("its name held in another letter case")
+        << QStringList{"hanae/", ".Hanae.renaming/"} << QStringList{"hanae=hanae", ".Hanae.renaming=.Hanae.renaming"}
+        << QStringList{first, "hanae"};
+    QTest::newRow("its name held by a file")
+        << QStringList{"花江", ".花江.renaming/"} << QStringList{"花江=花江", ".花江.renaming=.花江.renaming"}
+        << QStringList{first};
+    QTest::newRow("two left") << QStringList{".a.renaming/", ".b.renaming/"}
+                              << QStringList{"a=.a.renaming", "b=.b.renaming"} << QStringList{first, "a", "b"};
+    QTest::newRow("names no person can have")
+        << QStringList{". .renaming/", "..x.renaming/"}
+        << QStringList{". .renaming=. .renaming", "..x.renaming=..x.renaming"} << QStringList{first};
+    QTest::newRow("a file of that form") << QStringList{".花江.renaming"}
+                                         << QStringList{".花江.renaming=.花江.renaming"} << QStringList{first};
+}
+
+// A rename of the letter case alone passes through a name of its own where
+// the file system keeps the old case; a folder left there when both the
+// move on and the move back failed is a person the next start lists again,
+// and nothing already there is ever moved over.
+void TestPeople::halfRenamedFolderTakesItsNameBackWhereFree()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, listed);
+    const QDir people(base(QStringLiteral("people")));
+    QVERIFY(QDir().mkpath(people.path()));
+    // Each entry holds the name it was made under: a file's bytes, or a folder's talvex.dat.
+    auto holding = [&](const QString &name) {
+        const QString path = people.filePath(name);
+        return QString::fromUtf8(readBytes(QFileInfo(path).isDir() ? path + QStringLiteral("/talvex.dat") : path));
+    };
+    for (QString name : made) {
+        const bool folder = name.endsWith(u'/');
+        name.chop(folder ? 1 : 0);
+        if (folder)
+            QVERIFY(people.mkdir(name));
+        QVERIFY(writeBytes(people.filePath(folder ? name + QStringLiteral("/talvex.dat") : name), name.toUtf8()));
+    }
+
+    m_program->start();
+    QCOMPARE(menuPeople(), listed);
+    QStringList held;
+    for (const QString &pair : after) {
+        const QString name = pair.section(u'=', 0, 0);
+        QCOMPARE(holding(name), pair.section(u'=', 1));
+        held << name;
+    }
+    QStringList onDisk = people.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    onDisk.sort();
+    held.sort();
+    QCOMPARE(onDisk, held);
     QCOMPARE(m_desktop->count("ShowMessage"), 0);
 }
 
