@@ -67,6 +67,13 @@ for page in man/man1/talvex.1.gz:NAME man/ja/man1/talvex.1.gz:名前; do
         grep -q -- "$option" <<<"$rendered" || fail "${page%%:*} does not name $option"
     done
 done
+# Both pages carry the version's date, the day the metadata's release gives.
+released="$(sed -nE 's/.*<release version="[^"]*" date="([^"]*)".*/\1/p' "$metainfo")"
+[[ "$(date -u -d "$released" +%F 2>/dev/null)" == "$released" ]] || fail "release date '$released'"
+for page in man/man1/talvex.1.gz man/ja/man1/talvex.1.gz; do
+    dated="$(gzip -dc "$root/share/$page" | sed -nE '1s/^\.TH [^ ]+ [^ ]+ "([^"]*)".*/\1/p')"
+    [[ "$dated" == "$released" ]] || fail "$page is dated '$dated', the release '$released'"
+done
 echo "installed tree checked: $(cd "$dest" && find . -type f | wc -l) files"
 
 # Where the data files go: an installed copy keeps them in the per-user data
