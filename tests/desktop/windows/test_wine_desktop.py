@@ -6,7 +6,6 @@ onto that program's EDIT, the entry log window, and 終了 writing both data
 files beside the exe. The steps build on each other, in order."""
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -122,7 +121,13 @@ class WineDesktop(unittest.TestCase):
         cls.cover = None
         try:
             cls.folder = unpack_program(cls.session.home)
-            shutil.copy(DETAILS, os.path.join(cls.folder, "talvex.dat"))
+            # With LF ends, as an editor may leave it: read as the same lines,
+            # so only 終了 writes it again, in the stored form with CR LF.
+            with open(DETAILS, "rb") as f:
+                lf_ends = f.read().replace(b"\r\n", b"\n")
+            assert b"\r" not in lf_ends
+            with open(os.path.join(cls.folder, "talvex.dat"), "wb") as f:
+                f.write(lf_ends)
             cls.log_bytes = "".join(line + "\r\n" for line in LOG_LINES).encode("cp932")
             with open(os.path.join(cls.folder, "talvex.db"), "wb") as f:
                 f.write(cls.log_bytes)
