@@ -9,9 +9,9 @@
 #include <QHash>
 #include <QMap>
 #include <QMutex>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 const QString DataBackup::LogFileName = QStringLiteral("talvex.db");
@@ -21,10 +21,44 @@ namespace {
 
 constexpr qint64 BlockBytes = qint64(1) << 18;
 
-const QRegularExpression &copyName()
+// What a copy's name says: "talvex-YYYYMMDD-HHMMSS[-N].db" or ".dat".
+struct CopyName {
+    QStringView stamp;  // "YYYYMMDD-HHMMSS[-N]"
+    QStringView dateAndTime;
+    bool log = false;  // .db, else .dat
+};
+
+bool allDigits(QStringView text)
 {
-    static const QRegularExpression name(QStringLiteral("^talvex-((\\d{8})-(\\d{6})(?:-(\\d+))?)\\.(db|dat)$"));
-    return name;
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Taken apart by hand rather than with a regular expression: the copies are
+// also listed on the log's file queue, and a regular expression matched on
+// any thread but the main one keeps a matching stack for that thread, which
+// the MinGW runtime releases, as the thread ends, from memory it has already
+// freed; the fault is swallowed with one of the runtime's locks held, and the
+// program then never ends.
+std::optional<CopyName> parseCopyName(QStringView name)
+{
+    static constexpr QStringView Prefix = u"talvex-";
+    if (!name.startsWith(Prefix))
+        return std::nullopt;
+    CopyName parsed;
+    QStringView rest = name.sliced(Prefix.size());
+    if (rest.endsWith(u".db"))
+        parsed.log = true;
+    else if (!rest.endsWith(u".dat"))
+        return std::nullopt;
+    parsed.stamp = rest.chopped(parsed.log ? 3 : 4);
+    // YYYYMMDD-HHMMSS, then -N for a later copy in the same second.
+    const QStringView stamp = parsed.stamp;
+    if (stamp.size() < 15 || !allDigits(stamp.first(8)) || stamp.at(8) != u'-' || !allDigits(stamp.sliced(9, 6)))
+        return std::nullopt;
+    if (stamp.size() > 15 && (stamp.at(15) != u'-' || !allDigits(stamp.sliced(16))))
+        return std::nullopt;
+    parsed.dateAndTime = stamp.first(15);
+    return parsed;
 }
 
 QString stampOf(const QDateTime &time)
@@ -106,13 +140,14 @@ QList<DataBackup::Copy> DataBackup::copiesIn(const QString &dataFolder)
     const QString folder = folderOf(dataFolder);
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = copyName().match(name);
-        if (!match.hasMatch())
+        const std::optional<CopyName> parsed = parseCopyName(name);
+        if (!parsed)
             continue;
-        Copy &copy = byStamp[match.captured(1)];
-        copy.stamp = match.captured(1);
-        copy.made = QDateTime::fromString(match.captured(2) + match.captured(3), QStringLiteral("yyyyMMddHHmmss"));
-        (match.captured(5) == u"db" ? copy.logPath : copy.detailsPath) = DataFilePath(folder, name);
+        const QString stamp = parsed->stamp.toString();
+        Copy &copy = byStamp[stamp];
+        copy.stamp = stamp;
+        copy.made = QDateTime::fromString(parsed->dateAndTime.toString(), QStringLiteral("yyyyMMdd-HHmmss"));
+        (parsed->log ? copy.logPath : copy.detailsPath) = DataFilePath(folder, name);
     }
     QList<Copy> out = byStamp.values();
     // Newest first; a second copy in one second is newer than the first.

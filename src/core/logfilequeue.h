@@ -12,7 +12,8 @@
 // a time in the order asked for: a read asked for after a write reads what
 // that write wrote. Each write is the same atomic save as ever. Ending the
 // queue waits for what is still running, so the program never ends in the
-// middle of a save.
+// middle of a save. Nothing run on it may match a regular expression (see
+// databackup.cpp): on Windows the program could then hang at its exit.
 class LogFileQueue {
 public:
     struct Read {

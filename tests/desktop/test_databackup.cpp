@@ -31,6 +31,8 @@ private Q_SLOTS:
     void failedCopyLeavesTheFilesAndNoHalfCopy_data();
     void failedCopyLeavesTheFilesAndNoHalfCopy();
     void restoringTheOldestDaysCopyKeepsItsBytes();
+    void copiesAreKnownByTheirNames_data();
+    void copiesAreKnownByTheirNames();
 
 private:
     QString file(const QString &name) const { return m_dir->filePath(name); }
@@ -265,6 +267,57 @@ void TestDataBackup::restoringTheOldestDaysCopyKeepsItsBytes()
     QCOMPARE(readBytes(file(QStringLiteral("talvex.db"))), m_log);
     // What it replaced is kept, as the newest copy.
     QCOMPARE(readBytes(DataBackup::copiesIn(m_dir->path()).first().logPath), changed);
+}
+
+void TestDataBackup::copiesAreKnownByTheirNames_data()
+{
+    // A file of that name in the backup folder, and the copy it is listed
+    // as: its stamp, the time it names, which file it holds; no stamp, not
+    // a copy.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<QDateTime>("made");
+    QTest::addColumn<bool>("log");
+    const QDateTime morning(QDate(2026, 12, 20), QTime(9, 30, 5));
+    QTest::addRow("log") << "talvex-20261220-093005.db"
+                         << "20261220-093005" << morning << true;
+    QTest::addRow("details") << "talvex-20261220-093005.dat"
+                             << "20261220-093005" << morning << false;
+    QTest::addRow("second in one second") << "talvex-20261220-093005-2.db"
+                                          << "20261220-093005-2" << morning << true;
+    QTest::addRow("twelfth in one second") << "talvex-20261220-093005-12.dat"
+                                           << "20261220-093005-12" << morning << false;
+    QTest::addRow("midnight") << "talvex-20270101-000000.db"
+                              << "20270101-000000" << QDateTime(QDate(2027, 1, 1), QTime(0, 0)) << true;
+    for (const char *other : {"talvex-20261220-093005.txt", "talvex-20261220-093005.db.bak",
+                              "talvex-20261220-093005.DB", "Talvex-20261220-093005.db", "talvex-2026122-093005.db",
+                              "talvex-20261220-93005.db", "talvex-20261220093005.db", "talvex-20261220-0930055.db",
+                              "talvex-20261220-093005-.db", "talvex-20261220-093005-x.db", "talvex-2026122a-093005.db",
+                              "talvex-\uFF12\uFF10\uFF12\uFF16"
+                              "1220-093005.db",
+                              "talvex.db", "talvex-.db", "xtalvex-20261220-093005.db"})
+        QTest::addRow("%s", other) << QString::fromUtf8(other) << QString() << QDateTime() << false;
+}
+
+void TestDataBackup::copiesAreKnownByTheirNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stamp);
+    QFETCH(QDateTime, made);
+    QFETCH(bool, log);
+    QVERIFY(QDir().mkpath(backupFolder()));
+    QVERIFY(writeBytes(QDir(backupFolder()).filePath(name), m_log));
+    const QList<DataBackup::Copy> copies = DataBackup::copiesIn(m_dir->path());
+    if (stamp.isEmpty()) {
+        QVERIFY(copies.isEmpty());
+        return;
+    }
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies.first().stamp, stamp);
+    QCOMPARE(copies.first().made, made);
+    const QString path = QDir::toNativeSeparators(QDir(backupFolder()).filePath(name));
+    QCOMPARE(copies.first().logPath, log ? path : QString());
+    QCOMPARE(copies.first().detailsPath, log ? QString() : path);
 }
 
 QTEST_GUILESS_MAIN(TestDataBackup)
