@@ -8,27 +8,28 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
-EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QSortFilterProxyModel(parent), m_log(log)
+EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QAbstractProxyModel(parent), m_log(log)
 {
-    setDynamicSortFilter(true);
     m_pool.setMaxThreadCount(1);
-    // The keys and the search's copies follow the log's lines before this
-    // model hears of them: Qt calls the slots of a signal in the order they
-    // were connected.
+    setSourceModel(&log);
+    connect(&log, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { linesAboutToBeInserted(first, last); });
     connect(&log, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { linesInserted(first, last); });
     connect(&log, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { linesRemoving(first, last); });
     connect(&log, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { linesRemoved(first, last); });
+    connect(&log, &QAbstractItemModel::layoutAboutToBeChanged, this, &EntryViewModel::linesAboutToBeRearranged);
     connect(&log, &EntryLogModel::linesRearranging, this, &EntryViewModel::linesRearranging);
+    connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::linesRearranged);
+    connect(&log, &QAbstractItemModel::modelAboutToBeReset, this, &EntryViewModel::beginResetModel);
     connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::linesReplaced);
-    connect(&log, &QAbstractItemModel::layoutChanged, this, &EntryViewModel::linesReplaced);
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &EntryViewModel::searchFinished);
-    setSourceModel(&log);
 }
 
 EntryViewModel::~EntryViewModel()
@@ -36,6 +37,17 @@ EntryViewModel::~EntryViewModel()
     if (m_searching)
         *m_searching->stop = true;
     m_pool.waitForDone();
+}
+
+// --- Following the log ------------------------------------------------------
+
+// Rows that are the log's own are told as the log tells its lines.
+void EntryViewModel::linesAboutToBeInserted(int first, int last)
+{
+    if (listsRows())
+        return;
+    beginInsertRows({}, first, last);
+    m_inserting = true;
 }
 
 void EntryViewModel::linesInserted(int first, int last)
@@ -66,15 +78,43 @@ void EntryViewModel::linesInserted(int first, int last)
     }
     if (!folded)
         m_folded.clear();
+    if (std::exchange(m_inserting, false)) {
+        endInsertRows();
+        return;
+    }
+    // The lines after them moved down; each shown goes where the order puts it.
+    const int count = last - first + 1;
+    for (int &row : m_rows)
+        row += row >= first ? count : 0;
+    for (int line = first; line <= last; ++line) {
+        if (!accepts(line))
+            continue;
+        const int row = placeOf(line);
+        beginInsertRows({}, row, row);
+        m_rows.insert(m_rows.begin() + row, line);
+        endInsertRows();
+    }
 }
 
 void EntryViewModel::linesRemoving(int first, int last)
 {
-    if (m_filter.isEmpty() || m_accepted.size() != std::size_t(m_log.log().size()))
+    if (!m_filter.isEmpty() && m_accepted.size() == std::size_t(m_log.log().size()))
+        for (int row = first; row <= last; ++row)
+            if (m_accepted[std::size_t(row)])
+                m_shown.count(lineAt(row), -1);
+    if (!listsRows()) {
+        beginRemoveRows({}, first, last);
+        m_removing = true;
         return;
-    for (int row = first; row <= last; ++row)
-        if (m_accepted[std::size_t(row)])
-            m_shown.count(lineAt(row), -1);
+    }
+    for (int line = last; line >= first; --line) {
+        const int row = shownRowOf(line);
+        if (row < 0)
+            continue;
+        beginRemoveRows({}, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
 }
 
 void EntryViewModel::linesRemoved(int first, int last)
@@ -90,6 +130,18 @@ void EntryViewModel::linesRemoved(int first, int last)
         m_accepted.erase(m_accepted.begin() + first, m_accepted.begin() + last + 1);
     else
         m_accepted.clear();
+    if (std::exchange(m_removing, false)) {
+        endRemoveRows();
+        return;
+    }
+    const int count = last - first + 1;
+    for (int &row : m_rows)
+        row -= row > last ? count : 0;
+}
+
+void EntryViewModel::linesAboutToBeRearranged()
+{
+    m_rearranging = beginRelayout();
 }
 
 // Many lines come and go at once: what is kept by line is carried to where
@@ -148,19 +200,31 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
     m_keys = std::move(keysAfter);
 }
 
-// Every line new or moved: the search shown is done again at once, as the
-// list it shows is built again anyway.
+void EntryViewModel::linesRearranged()
+{
+    const bool followed = std::exchange(m_followed, false);
+    if (!followed)
+        followReplacedLines();
+    endRelayout(std::exchange(m_rearranging, {}));
+    // Followed line by line as they were rearranged; lines added to a large
+    // log are searched on the thread, the others shown meanwhile.
+    if (followed && std::exchange(m_searchAgain, false)) {
+        m_partial = true;
+        search();
+    }
+}
+
 void EntryViewModel::linesReplaced()
 {
-    if (std::exchange(m_followed, false)) {
-        // Followed line by line as they were rearranged; lines added to a
-        // large log are searched on the thread, the others shown meanwhile.
-        if (std::exchange(m_searchAgain, false)) {
-            m_partial = true;
-            search();
-        }
-        return;
-    }
+    followReplacedLines();
+    makeRows();
+    endResetModel();
+}
+
+// Every line new or moved: the search shown is done again at once, as the
+// list it shows is built again anyway.
+void EntryViewModel::followReplacedLines()
+{
     ++m_generation;
     computeKeys();
     m_folded.clear();
@@ -172,6 +236,154 @@ void EntryViewModel::linesReplaced()
         m_partial = false;
     }
 }
+
+// --- The rows shown ---------------------------------------------------------
+
+bool EntryViewModel::accepts(int sourceRow) const
+{
+    if (m_filter.isEmpty())
+        return true;
+    return std::size_t(sourceRow) < m_accepted.size() ? m_accepted[std::size_t(sourceRow)] != 0
+                                                      : m_filter.matches(lineAt(sourceRow));
+}
+
+// Whether log line a is shown before log line b, by m_column in m_order:
+// a total order, which is why a line's row is found by halving.
+bool EntryViewModel::before(int a, int b) const
+{
+    const bool descending = m_order == Qt::DescendingOrder;
+    // Equal on the column: the log's order, reversed when descending.
+    const auto inOrder = [descending](auto x, auto y) { return descending ? y < x : x < y; };
+    const qint64 ka = m_keys[std::size_t(a)];
+    const qint64 kb = m_keys[std::size_t(b)];
+    if (*m_column == EntryColumn::Content) {
+        // The keys are where the contents begin.
+        const int order = QStringView(lineAt(a)).sliced(ka).compare(QStringView(lineAt(b)).sliced(kb));
+        return order != 0 ? inOrder(order, 0) : inOrder(a, b);
+    }
+    // Texts that name no day come after every date, in either order.
+    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
+    if (*m_column != EntryColumn::Result && (ka == NoDay) != (kb == NoDay))
+        return kb == NoDay;
+    if (ka != kb)
+        return inOrder(ka, kb);
+    if (*m_column == EntryColumn::Result || ka != NoDay)
+        return inOrder(a, b);
+    // Texts that name no day go by their text; the same text, by the log's order.
+    const int order = CompareOnColumn(lineAt(a), lineAt(b), *m_column);
+    return order != 0 ? inOrder(order, 0) : a < b;
+}
+
+// The first row whose line is not shown before sourceRow.
+int EntryViewModel::placeOf(int sourceRow) const
+{
+    if (!m_column)
+        return int(std::lower_bound(m_rows.cbegin(), m_rows.cend(), sourceRow) - m_rows.cbegin());
+    return int(std::partition_point(m_rows.cbegin(), m_rows.cend(), [&](int row) { return before(row, sourceRow); })
+               - m_rows.cbegin());
+}
+
+int EntryViewModel::shownRowOf(int sourceRow) const
+{
+    if (!listsRows())
+        return sourceRow < m_log.rowCount() ? sourceRow : -1;
+    const int row = placeOf(sourceRow);
+    return std::size_t(row) < m_rows.size() && m_rows[std::size_t(row)] == sourceRow ? row : -1;
+}
+
+void EntryViewModel::makeRows()
+{
+    m_rows.clear();
+    if (!listsRows()) {
+        m_rows.shrink_to_fit();
+        return;
+    }
+    const int lines = m_log.rowCount();
+    m_rows.reserve(std::size_t(m_filter.isEmpty() ? lines : m_shown.total));
+    for (int line = 0; line < lines; ++line)
+        if (accepts(line))
+            m_rows.push_back(line);
+    if (m_column)
+        std::sort(m_rows.begin(), m_rows.end(), [this](int a, int b) { return before(a, b); });
+}
+
+// The rows are made again between the two: the persistent indexes (the
+// selection, the current line) follow their log lines, or are gone with them.
+EntryViewModel::Kept EntryViewModel::beginRelayout()
+{
+    Q_EMIT layoutAboutToBeChanged();
+    Kept kept;
+    kept.indexes = persistentIndexList();
+    kept.lines.reserve(std::size_t(kept.indexes.size()));
+    for (const QModelIndex &index : std::as_const(kept.indexes))
+        kept.lines.emplace_back(mapToSource(index));
+    return kept;
+}
+
+void EntryViewModel::endRelayout(const Kept &kept)
+{
+    makeRows();
+    QModelIndexList after;
+    after.reserve(kept.indexes.size());
+    for (const QPersistentModelIndex &line : kept.lines)
+        after << mapFromSource(line);
+    changePersistentIndexList(kept.indexes, after);
+    Q_EMIT layoutChanged();
+}
+
+QModelIndex EntryViewModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.model() != this)
+        return {};
+    const int row = proxyIndex.row();
+    if (!listsRows())
+        return m_log.index(row);
+    return std::size_t(row) < m_rows.size() ? m_log.index(m_rows[std::size_t(row)]) : QModelIndex();
+}
+
+QModelIndex EntryViewModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != &m_log)
+        return {};
+    const int row = shownRowOf(sourceIndex.row());
+    return row < 0 ? QModelIndex() : createIndex(row, 0);
+}
+
+QModelIndex EntryViewModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex EntryViewModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex EntryViewModel::sibling(int row, int column, const QModelIndex &index) const
+{
+    return index.isValid() ? this->index(row, column) : QModelIndex();
+}
+
+int EntryViewModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return listsRows() ? int(m_rows.size()) : m_log.rowCount();
+}
+
+int EntryViewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+bool EntryViewModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && rowCount() > 0;
+}
+
+// --- Totals, search and sort -------------------------------------------------
 
 // Without a search every line is shown: the log's own totals.
 const EntryTotals &EntryViewModel::shownTotals() const
@@ -231,19 +443,19 @@ void EntryViewModel::searchFinished()
         search();  // the log or the words changed meanwhile
 }
 
-// The mapping is built again whole: told row range by row range, a search
+// The rows are made again whole: told row range by row range, a search
 // that hides scattered lines of a long log would cost time in the square
 // of its length.
 void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
 {
+    const Kept kept = beginRelayout();
     m_filter = filter;
     if (result.folded.size() == m_log.log().size())
         m_folded = std::move(result.folded);
     m_accepted = filter.isEmpty() ? std::vector<char>() : std::move(result.shown);
     m_shown = result.totals;
     m_partial = false;
-    invalidate();
-    rowCount();
+    endRelayout(kept);
     Q_EMIT searchShown();
 }
 
@@ -261,11 +473,13 @@ void EntryViewModel::setToday(QDate today)
 
 void EntryViewModel::sortOn(std::optional<EntryColumn> column, Qt::SortOrder order)
 {
+    const Kept kept = beginRelayout();
     const bool changed = column != m_column;
     m_column = column;
+    m_order = order;
     if (changed)
         computeKeys();
-    sort(column ? 0 : -1, order);
+    endRelayout(kept);
 }
 
 void EntryViewModel::computeKeys()
@@ -289,40 +503,6 @@ qint64 EntryViewModel::keyOf(const QString &line) const
     return PrimarySortKey(line, *m_column);
 }
 
-bool EntryViewModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    if (m_filter.isEmpty())
-        return true;
-    return std::size_t(sourceRow) < m_accepted.size() ? m_accepted[std::size_t(sourceRow)] != 0
-                                                      : m_filter.matches(lineAt(sourceRow));
-}
-
-bool EntryViewModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    if (!m_column)
-        return left.row() < right.row();
-    const qint64 a = m_keys[std::size_t(left.row())];
-    const qint64 b = m_keys[std::size_t(right.row())];
-    if (*m_column == EntryColumn::Content) {
-        // The keys are where the contents begin; equal contents keep the
-        // log's own order, which is its rows' order.
-        const int order = QStringView(lineAt(left.row())).sliced(a).compare(QStringView(lineAt(right.row())).sliced(b));
-        return order != 0 ? order < 0 : left.row() < right.row();
-    }
-    // Texts that name no day come after every date, in either order: Qt
-    // sorts descending by asking this with the two swapped.
-    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
-    if (*m_column != EntryColumn::Result && (a == NoDay) != (b == NoDay))
-        return (a == NoDay) == (sortOrder() == Qt::DescendingOrder);
-    if (a != b)
-        return a < b;
-    // The same day or the same result: the rows' order. Texts that name no
-    // day go by their text.
-    if (*m_column == EntryColumn::Result || a != NoDay)
-        return left.row() < right.row();
-    return CompareOnColumn(lineAt(left.row()), lineAt(right.row()), *m_column) < 0;
-}
-
 QVariant EntryViewModel::data(const QModelIndex &index, int role) const
 {
     switch (role) {
@@ -330,7 +510,7 @@ QVariant EntryViewModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
     case Qt::AccessibleDescriptionRole: break;
     case Qt::AccessibleTextRole: return index.isValid() ? SpokenRecord(lineAt(mapToSource(index).row())) : QVariant();
-    default: return QSortFilterProxyModel::data(index, role);
+    default: return QAbstractProxyModel::data(index, role);
     }
     if (!index.isValid() || !IsOverdue(lineAt(mapToSource(index).row()), m_today))
         return {};

@@ -6,9 +6,9 @@
 #include "core/entrytotals.h"
 #include "core/logsearch.h"
 
+#include <QAbstractProxyModel>
 #include <QDate>
 #include <QFutureWatcher>
-#include <QSortFilterProxyModel>
 #include <QThreadPool>
 
 #include <atomic>
@@ -23,10 +23,15 @@ class EntryLogModel;
 // work in its rows; mapToSource gives the log's position of a row, which is
 // what the editor and the delete act on.
 //
+// Showing every line in the log's own order, its rows are the log's: no
+// table of rows is kept, and a line added or taken out costs nothing here.
+// Otherwise the rows shown are listed in their order, and a line added or
+// taken out finds its place in the list by halving it.
+//
 // The search looks at a folded copy of each line, made once; a word made
 // longer looks only among the lines already shown. A large log is searched
 // on a thread of its own, the lines of the last search shown meanwhile.
-class EntryViewModel final : public QSortFilterProxyModel {
+class EntryViewModel final : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit EntryViewModel(EntryLogModel &log, QObject *parent = nullptr);
@@ -43,33 +48,59 @@ public:
     // Overdue lines are marked, and the overdue search word found, as of today.
     void setToday(QDate today);
 
-    // No column: the log's own order.
+    // No column: the log's own order. Lines equal on the column keep the
+    // log's order among themselves, reversed with the rest when descending;
+    // texts that name no day come last either way.
     void sortOn(std::optional<EntryColumn> column, Qt::SortOrder order = Qt::AscendingOrder);
     std::optional<EntryColumn> sortColumn() const { return m_column; }
+    Qt::SortOrder sortOrder() const { return m_order; }
 
     // The totals of the lines shown, kept as lines come and go.
     const EntryTotals &shownTotals() const;
 
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 Q_SIGNALS:
     // The lines shown are those of the search last asked for.
     void searchShown();
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
 private:
+    // What the persistent indexes (the selection, the current line) stand
+    // for while the rows shown are made again.
+    struct Kept {
+        QModelIndexList indexes;
+        std::vector<QPersistentModelIndex> lines;  // by index: its log line, followed by the log
+    };
+
     const QString &lineAt(int sourceRow) const;
+    bool listsRows() const { return !m_filter.isEmpty() || m_column.has_value(); }
+    bool accepts(int sourceRow) const;
+    bool before(int a, int b) const;
+    int placeOf(int sourceRow) const;
+    int shownRowOf(int sourceRow) const;
+    void makeRows();
+    Kept beginRelayout();
+    void endRelayout(const Kept &kept);
     void search();
     void searchFinished();
     void show(LogSearch::Result result, const EntryFilter &filter);
+    void linesAboutToBeInserted(int first, int last);
     void linesInserted(int first, int last);
     void linesRemoving(int first, int last);
     void linesRemoved(int first, int last);
+    void linesAboutToBeRearranged();
     void linesRearranging(const EntryLog::Rearranged &rearranged);
+    void linesRearranged();
     void linesReplaced();
+    void followReplacedLines();
     void computeKeys();
     qint64 keyOf(const QString &line) const;
 
@@ -92,9 +123,14 @@ private:
     QFutureWatcher<LogSearch::Result> m_watcher;
     QThreadPool m_pool;
     std::optional<EntryColumn> m_column;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
     std::vector<qint64> m_keys;  // of each log line, by m_column: see keyOf
+    std::vector<int> m_rows;     // when listsRows(): the log line of each row, in the order shown
     EntryTotals m_shown;         // of the lines m_filter shows
+    Kept m_rearranging;          // through a change of the log's layout
     bool m_followed = false;     // the layout change under way was followed line by line
     bool m_searchAgain = false;  // and lines it added are to be searched on the thread
     bool m_partial = false;      // m_accepted has not looked at every line: no search narrows it
+    bool m_inserting = false;    // rows told as inserted at once, as the log's (no table of rows)
+    bool m_removing = false;     // rows told as removed at once, as the log's
 };

@@ -28,6 +28,22 @@ qsizetype insertSorted(EntryLog &log, const QString &line)
     return position;
 }
 
+// Until restored, every log is searched on the thread when large is set, as
+// a large log is.
+auto searchedOnTheThread(bool large)
+{
+    const qsizetype background = EntryViewModel::BackgroundLines;
+    if (large)
+        EntryViewModel::BackgroundLines = 0;
+    return qScopeGuard([background] { EntryViewModel::BackgroundLines = background; });
+}
+
+// The search asked for is shown.
+bool settled(EntryViewModel &view)
+{
+    return !view.isSearching() || QSignalSpy(&view, &EntryViewModel::searchShown).wait(10000);
+}
+
 }  // namespace
 
 class TestEntryLog : public QObject {
@@ -46,6 +62,8 @@ private Q_SLOTS:
     void rearrangeTakesOutAndPutsIn();
     void viewFollowsManyLinesAtOnce_data();
     void viewFollowsManyLinesAtOnce();
+    void viewFollowsEachEdit_data();
+    void viewFollowsEachEdit();
     void sizeRule_data();
     void sizeRule();
     void columnStops_data();
@@ -370,13 +388,7 @@ void TestEntryLog::viewFollowsManyLinesAtOnce()
     QFETCH(QString, query);
     QFETCH(int, column);
     QFETCH(bool, large);
-    const qsizetype background = EntryViewModel::BackgroundLines;
-    const auto restore = qScopeGuard([&] { EntryViewModel::BackgroundLines = background; });
-    if (large)
-        EntryViewModel::BackgroundLines = 0;
-    const auto settled = [](EntryViewModel &view) {
-        return !view.isSearching() || QSignalSpy(&view, &EntryViewModel::searchShown).wait(10000);
-    };
+    const auto restore = searchedOnTheThread(large);
     const QString apple = entry("97/02/01", ResultCode::Won, u"apple");
     const QString banana = entry("97/04/01", ResultCode::Lost, u"Banana");
     const QString cherry = entry("97/01/01", ResultCode::Pending, u"cherry");
@@ -428,6 +440,122 @@ void TestEntryLog::viewFollowsManyLinesAtOnce()
     QVERIFY(settled(view));
     QVERIFY(settled(freshView));
     QCOMPARE(shownBy(view), shownBy(freshView));
+}
+
+void TestEntryLog::viewFollowsEachEdit_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("column");  // -1: the log's own order
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("large");  // searched on the thread, as a large log is
+    QTest::newRow("every line, the log's order") << "" << -1 << false << false;
+    QTest::newRow("a word, the log's order") << "an" << -1 << false << false;
+    QTest::newRow("a word, the log's order, on the thread") << "an" << -1 << false << true;
+    QTest::newRow("every line, by entry date") << "" << int(EntryColumn::EntryDate) << false << false;
+    QTest::newRow("every line, by entry date, descending") << "" << int(EntryColumn::EntryDate) << true << false;
+    QTest::newRow("a word, by draw date") << "an" << int(EntryColumn::DrawDate) << false << false;
+    QTest::newRow("a word, by draw date, descending") << "an" << int(EntryColumn::DrawDate) << true << false;
+    QTest::newRow("every line, by result, descending") << "" << int(EntryColumn::Result) << true << false;
+    QTest::newRow("a word, by result, on the thread") << "an" << int(EntryColumn::Result) << false << true;
+    QTest::newRow("every line, by content") << "" << int(EntryColumn::Content) << false << false;
+    QTest::newRow("a word, by content, descending, on the thread") << "an" << int(EntryColumn::Content) << true << true;
+}
+
+// Line by line as the editor adds and deletes, and many at once, the view
+// shows what a plain filter and a sort of the log's lines give, and the
+// line chosen stays chosen wherever it goes until it is deleted.
+void TestEntryLog::viewFollowsEachEdit()
+{
+    QFETCH(QString, query);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(bool, large);
+    const auto restore = searchedOnTheThread(large);
+    const auto line = [](const char *date, const char *drawn, ResultCode result, const char16_t *content) {
+        return ComposeRecord(QString::fromLatin1(date), QString::fromLatin1(drawn), result, content);
+    };
+    const QString chosen = line("97/05/01", "--/--/--", ResultCode::Lost, u"Banana");
+    const QStringList first{line("97/02/01", "97/03/01", ResultCode::Won, u"apple"),
+                            chosen,
+                            line("98/01/01", "98/02/01", ResultCode::Pending, u"mango"),
+                            line("--/--/--", "97/06/01", ResultCode::Won, u"orange"),
+                            line("97/05/01", "--/--/--", ResultCode::Lost, u"banana split"),
+                            line("96/12/31", "いつか", ResultCode::Pending, u"cherry")};
+    // The oracle: the lines holding the word in either case, ordered by
+    // the column (the log's order among equals); descending reverses the
+    // dates and, after them, the texts that name no day.
+    const auto namesNoDay = [&](const QString &text) {
+        const QStringList fields = text.split(u'\t');
+        return column != int(EntryColumn::EntryDate) && column != int(EntryColumn::DrawDate)
+            ? false
+            : !fields.at(column).at(0).isDigit();
+    };
+    const auto expected = [&](const QStringList &lines) {
+        QStringList shown;
+        for (const QString &text : lines)
+            if (text.contains(query, Qt::CaseInsensitive))
+                shown << text;
+        if (column < 0)
+            return shown;
+        std::stable_sort(shown.begin(), shown.end(), [&](const QString &a, const QString &b) {
+            return CompareOnColumn(a, b, EntryColumn(column)) < 0;
+        });
+        if (descending) {
+            const auto days = std::partition_point(shown.begin(), shown.end(),
+                                                   [&](const QString &text) { return !namesNoDay(text); });
+            std::reverse(shown.begin(), days);
+            std::reverse(days, shown.end());
+        }
+        return shown;
+    };
+    EntryLogModel model;
+    model.assign(first);
+    EntryViewModel view(model);
+    QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (column >= 0)
+        view.sortOn(EntryColumn(column), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    view.setSearch(query);
+    QVERIFY(settled(view));
+    const QPersistentModelIndex selected = view.mapFromSource(model.index(int(model.log().indexOf(chosen))));
+    QVERIFY(selected.isValid());
+
+    const auto check = [&](const char *step) {
+        QVERIFY2(settled(view), step);
+        QStringList shown;
+        for (int row = 0; row < view.rowCount(); ++row) {
+            const QModelIndex index = view.index(row, 0);
+            shown << index.data().toString();
+            QCOMPARE(view.mapToSource(index).data().toString(), shown.last());
+            QCOMPARE(view.mapFromSource(view.mapToSource(index)), index);
+        }
+        QVERIFY2(shown == expected(model.log().lines()), step);
+        if (model.log().indexOf(chosen) >= 0) {
+            QVERIFY2(selected.isValid(), step);
+            QCOMPARE(selected.data().toString(), chosen);
+        }
+    };
+    check("as opened");
+    const char16_t *const added[] = {u"Anchovy", u"zucchini", u"plantain", u"ant", u"kiwi"};
+    const char *const dates[] = {"95/01/01", "99/09/09", "97/05/01", "--/--/--", "2001/1/1"};
+    for (std::size_t i = 0; i < std::size(added); ++i) {
+        model.insertLine(line(dates[i], dates[(i + 2) % std::size(dates)], ResultCode(i % 3), added[i]));
+        check("a line added");
+    }
+    model.insertLine(chosen);  // a copy
+    check("a copy of the chosen line added");
+    model.removeLine(model.log().indexOf(first.at(0)));
+    check("a line before it deleted");
+    model.removeLine(model.log().indexOf(first.at(2)));
+    check("a line after it deleted");
+    model.rearrange({first.at(3), first.at(5)},
+                    {line("97/04/01", "--/--/--", ResultCode::Won, u"Pecan"),
+                     line("99/01/01", "99/02/01", ResultCode::Lost, u"lime")});
+    check("many lines out and in at once");
+    model.removeLine(model.log().indexOf(chosen) + 1);  // the copy, added after it
+    check("the copy of the chosen line deleted");
+    model.removeLine(model.log().indexOf(chosen));
+    check("the chosen line deleted");
+    QVERIFY(!selected.isValid());
 }
 
 void TestEntryLog::sizeRule_data()
