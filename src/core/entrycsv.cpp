@@ -6,6 +6,7 @@
 #include "core/entrydates.h"
 #include "core/entryeditor.h"
 #include "core/entryrecord.h"
+#include "core/spreadsheetvalue.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -32,18 +33,34 @@ std::optional<ResultCode> resultOfWord(QStringView word)
     return ParseResultCode(word);
 }
 
-// Whether a spreadsheet would take the field for a formula, also behind a
-// guard of its own: a field that starts with ' is guarded when what follows
-// would be, so that reading takes off exactly the ' that writing put on.
-// The log's marks for nothing entered are text to every spreadsheet.
-bool needsGuard(QStringView field)
+// A field with the guards before it taken off: a field that starts with '
+// is guarded when what follows would be, so that reading takes off exactly
+// the ' that writing put on.
+QStringView withoutGuards(QStringView field)
 {
     while (field.startsWith(u'\''))
         field = field.sliced(1);
+    return field;
+}
+
+// Whether a spreadsheet would take the field for a formula. The log's marks
+// for nothing entered are text to every spreadsheet.
+bool isFormula(QStringView field)
+{
     if (field.isEmpty() || field == u"--" || field == u"--/--/--")
         return false;
     const QChar first = field.front();
     return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+// Whether a field is written guarded, so that a spreadsheet shows it as the
+// text it is: one it would take for a formula, or read as a number, a date
+// or another value of its own (00123 as 123, 1/7 as a date), also behind a
+// guard of its own.
+bool needsGuard(QStringView field)
+{
+    field = withoutGuards(field);
+    return isFormula(field) || SpreadsheetsReadAsValue(field);
 }
 
 QStringView unguarded(QStringView field)
@@ -63,17 +80,19 @@ std::optional<QDate> editorsDate(QStringView field)
 }
 
 // Whether a date field is written guarded: a formula as in any field, and
-// any other text a spreadsheet would read as a date (or the import would
-// turn into another form, or refuse for want of a year): 24/1/7,
-// 1997/09/25, 1/7. Guarded, it shows as text and reads back as it was. As
-// for formulas, a ' before such a text is guarded too.
+// any other text a spreadsheet would read as a date or another value (or
+// the import would turn into another form, or refuse for want of a year):
+// 24/1/7, 1997/09/25, 1/7. Guarded, it shows as text and reads back as it
+// was. A date in the editor's form is written with its four-digit year
+// instead, for spreadsheets to read as the date it is. As in any field, a
+// ' before such a text is guarded too.
 bool dateNeedsGuard(QStringView field)
 {
-    if (needsGuard(field))
+    field = withoutGuards(field);
+    if (isFormula(field))
         return true;
-    while (field.startsWith(u'\''))
-        field = field.sliced(1);
-    return (EntryDates::ParseWritten(field) || EntryDates::LacksYear(field)) && !editorsDate(field);
+    return (EntryDates::ParseWritten(field) || EntryDates::LacksYear(field) || SpreadsheetsReadAsValue(field))
+        && !editorsDate(field);
 }
 
 void appendField(QString &out, QStringView field, bool guarded)

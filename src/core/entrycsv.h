@@ -12,10 +12,11 @@
 // written as 勝, 負 and まだ; dates in the editor's form with their
 // four-digit year (2024/01/07), which no spreadsheet reads as another date.
 // A field a spreadsheet would take for a formula (starting with =, +, -, @,
-// TAB or CR) is written quoted with a ' before it, so that it shows as
-// text, and so is a date in any other form (24/1/7, 1997/09/25, 1/7);
-// reading takes that ' off again, so that an export reads back as the very
-// lines it was written from.
+// TAB or CR) or read as a value of its own (00123 as the number 123, 1/7 as
+// a date: SpreadsheetsReadAsValue) is written quoted with a ' before it, so
+// that it shows as text, and so is a date in any other form (24/1/7,
+// 1997/09/25); reading takes that ' off again, so that an export reads back
+// as the very lines it was written from.
 namespace EntryCsv {
 
 QString header();

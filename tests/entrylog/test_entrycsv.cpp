@@ -1,7 +1,11 @@
+#include "core/csvrows.h"
 #include "core/entrycsv.h"
 #include "support/filebytes.h"
 #include "support/jisformsfixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -47,6 +51,9 @@ private Q_SLOTS:
     void guardedDatesComeBackFromASpreadsheet();
     void formulaGuard_data();
     void formulaGuard();
+    void fieldsASpreadsheetReadsAsValuesAreGuarded();
+    void earlierExportsReadAsBefore_data();
+    void earlierExportsReadAsBefore();
     void rowsTheLogHoldsAreTold();
     void rowsOfEarlierExportsAreHeld_data();
     void rowsOfEarlierExportsAreHeld();
@@ -337,8 +344,9 @@ void TestEntryCsv::exportedDatesHaveFourDigitYears_data()
                              << "--/--/--";
     QTest::newRow("free text") << "抽選日未定"
                                << "抽選日未定";
+    // Written with a date's characters, as any such text is guarded.
     QTest::newRow("no such day") << "97/02/30"
-                                 << "97/02/30";
+                                 << "\"'97/02/30\"";
 }
 
 void TestEntryCsv::exportedDatesHaveFourDigitYears()
@@ -489,6 +497,13 @@ void TestEntryCsv::formulaGuard_data()
     QTest::newRow("' before text") << "'quoted" << QByteArray("'quoted");
     QTest::newRow("= inside") << "a=b" << QByteArray("a=b");
     QTest::newRow("the empty content mark") << "--" << QByteArray("--");
+    // A spreadsheet's values are guarded as formulas are.
+    QTest::newRow("leading zeros") << "00123" << QByteArray("\"'00123\"");
+    QTest::newRow("a day") << "1/7" << QByteArray("\"'1/7\"");
+    QTest::newRow("thousands") << "1,234" << QByteArray("\"'1,234\"");
+    QTest::newRow("truth value") << "TRUE" << QByteArray("\"'TRUE\"");
+    QTest::newRow("' before a value") << "'00123" << QByteArray("\"''00123\"");
+    QTest::newRow("text with digits") << "QUOカード500円分" << QByteArray("QUOカード500円分");
     QTest::newRow("' before the mark") << "'--" << QByteArray("'--");
 }
 
@@ -509,6 +524,99 @@ void TestEntryCsv::formulaGuard()
         QCOMPARE(
             EntryCsv::Read(QByteArray("応募日,抽選日,勝敗,内容\n2024/01/07,2024/01/30,勝," + unquoted + "\n")).lines,
             QStringList{u"24/01/07\t24/01/30\t勝\u3000\t" + content});
+}
+
+// Each text of fixtures/spreadsheet-values.txt as a content, exported and
+// opened in LibreOffice Calc (fixtures/calc-values.py): Calc reads as its
+// own values (numbers, dates, times, percentages, sums, truth values) the
+// very texts the export guards, but for forms of dates other spreadsheets
+// read and a few texts guarded only by the rule's plainness; it reads the
+// export's every field as text, and saves it again so that it reads back
+// as the log's lines.
+void TestEntryCsv::fieldsASpreadsheetReadsAsValuesAreGuarded()
+{
+    QStringList texts = QString::fromUtf8(fixture("spreadsheet-values.txt")).split(u'\n');
+    QVERIFY(texts.size() > 100 && texts.last().isEmpty());
+    texts.removeLast();
+    QStringList lines;
+    for (const QString &text : texts)
+        lines << u"--/--/--\t--/--/--\t勝\u3000\t" + text;
+    const QByteArray exported = EntryCsv::Write(lines);
+    // What Calc was given is what the export writes; when it is not, the
+    // export of today is left for calc-values.py to give Calc.
+    if (exported != fixture("calc-values-export.csv")) {
+        const QString today = QDir::temp().filePath(QStringLiteral("calc-values-export.csv"));
+        QFile file(today);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(exported) == exported.size());
+        QFAIL(qPrintable(u"The export differs from fixtures/calc-values-export.csv; it is in " + today));
+    }
+
+    const char16_t *const alsoGuardedTexts[]{
+        // Forms of dates and times that Excel reads, and other locales.
+        u"7-Jan", u"Jan 7", u"1-Jan", u"January 7, 2024", u"1:30 PM", u"12時30分", u"午後3時", u"3時", u"H6.1.7",
+        u"平成6年1月7日", u"令和6年1月7日", u"５０％", u"１２：３０", u"2024年1月", u"2024年", u"1月",
+        // Only a value's characters, which the rule guards all the same.
+        u"1 2 3", u"1,2", u"1,23", u"99/99/99", u"97/02/30", u"13/45", u"3-4-5-6", u"1.2.3.4", u"10:00-12:00",
+        u"1/7-2/28", u"1月7日(日)", u"(1", u"1..2", u"5E", u"\u300000123",
+        // A ' before what is guarded, and a formula Calc takes for text.
+        u"'00123", u"''1/7", u"@A1"};
+    QSet<QString> alsoGuarded;
+    for (const char16_t *text : alsoGuardedTexts)
+        alsoGuarded.insert(QString::fromUtf16(text));
+    QStringList types = QString::fromUtf8(fixture("calc-value-types.tsv")).split(u'\n');
+    QCOMPARE(types.size(), texts.size() + 1);
+    const QString exportedText = QString::fromUtf8(exported);
+    CsvRows rows(exportedText);
+    QVERIFY(rows.next());  // the header
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringList row = types[i].split(u'\t');
+        QCOMPARE(row.size(), 3);
+        QCOMPARE(row[0], texts[i]);
+        QVERIFY(rows.next());
+        const bool guarded = rows.fields().value(3) == QString(u"'" + texts[i]);
+        QVERIFY2(guarded || rows.fields().value(3) == texts[i], qPrintable(texts[i]));
+        const bool calcReadsAValue = row[1] != u"string";
+        QVERIFY2(guarded == (calcReadsAValue || alsoGuarded.contains(texts[i])),
+                 qPrintable(u"「" + texts[i] + u"」 Calc: " + row[1] + (guarded ? u", guarded" : u", not guarded")));
+        QVERIFY2(row[2] == u"string", qPrintable(u"「" + texts[i] + u"」 exported, Calc: " + row[2]));
+    }
+
+    const EntryCsv::ReadResult saved = EntryCsv::Read(fixture("calc-values-saved.csv"));
+    QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+    QCOMPARE(saved.encoding, EntryCsv::Encoding::CodePage932);
+    QVERIFY2(saved.refused.isEmpty(), qPrintable(saved.refused.value(0).reason));
+    QCOMPARE(saved.lines, lines);
+    const EntryCsv::ReadResult read = EntryCsv::Read(exported);
+    QCOMPARE(read.lines, lines);
+}
+
+void TestEntryCsv::earlierExportsReadAsBefore_data()
+{
+    QTest::addColumn<QString>("written");  // the content as an earlier export wrote it
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a number unguarded") << "00123"
+                                        << "00123";
+    QTest::newRow("a day unguarded") << "1/7"
+                                     << "1/7";
+    QTest::newRow("a truth value unguarded") << "TRUE"
+                                             << "TRUE";
+    QTest::newRow("a formula guarded") << "'=1+1"
+                                       << "=1+1";
+    QTest::newRow("a ' before text") << "'abc"
+                                     << "'abc";
+    // The one text read otherwise: a ' before a value is now a guard.
+    QTest::newRow("a ' before a value") << "'00123"
+                                        << "00123";
+}
+
+void TestEntryCsv::earlierExportsReadAsBefore()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, stored);
+    const EntryCsv::ReadResult read
+        = EntryCsv::Read((u"\uFEFF応募日,抽選日,勝敗,内容\r\n1997/09/25,--/--/--,勝," + written + u"\r\n").toUtf8());
+    QVERIFY2(read.refused.isEmpty(), qPrintable(read.refused.value(0).reason));
+    QCOMPARE(read.lines, QStringList{u"97/09/25\t--/--/--\t勝\u3000\t" + stored});
 }
 
 void TestEntryCsv::rowsTheLogHoldsAreTold()
