@@ -21,13 +21,14 @@
 
 namespace {
 
-// Rows of five columns: each is refused, with its own reason.
+// Rows as a spreadsheet saves an export again, its dates without their
+// year: each is refused, with its own reason.
 QByteArray refusedRows(qsizetype count)
 {
     QByteArray bytes("\xef\xbb\xbf応募日,抽選日,勝敗,内容\r\n");
     bytes.reserve(bytes.size() + count * 40);
     for (qsizetype i = 0; i < count; ++i)
-        bytes += "2024/01/07,2024/01/30,勝,商品券," + QByteArray::number(i) + "\r\n";
+        bytes += "1月7日,1月30日,勝,商品券 " + QByteArray::number(i) + "\r\n";
     return bytes;
 }
 
