@@ -11,13 +11,15 @@ QStringList FoldAll(const QStringList &lines)
     return folded;
 }
 
-Result Run(const QStringList &lines, QStringList folded, const EntryFilter &filter, const std::vector<char> &within,
+Result Run(const QStringList &lines, FoldedLines folded, const EntryFilter &filter, const std::vector<char> &within,
            const std::function<bool()> &cancelled)
 {
     constexpr qsizetype AskEvery = 8192;  // lines between two questions whether to go on
     Result result;
     if (folded.size() != lines.size())
-        folded = FoldAll(lines);
+        folded = FoldedLines(FoldAll(lines));
+    else if (folded.isWasteful())
+        folded = folded.compacted();
     const bool narrowing = within.size() == std::size_t(lines.size());
     result.shown.assign(std::size_t(lines.size()), 0);
     for (qsizetype i = 0; i < lines.size(); ++i) {

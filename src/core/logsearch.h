@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entryfilter.h"
+#include "core/foldedlines.h"
 #include "core/entrytotals.h"
 
 #include <QStringList>
@@ -16,7 +17,7 @@ namespace LogSearch {
 struct Result {
     std::vector<char> shown;  // by line: whether the filter lets it through
     EntryTotals totals;       // of the lines shown
-    QStringList folded;       // every line's folded form, as given or made here
+    FoldedLines folded;       // every line's folded form, as given or made here
     bool cancelled = false;   // given up half-way: the rest is not set
 };
 
@@ -24,10 +25,10 @@ struct Result {
 QStringList FoldAll(const QStringList &lines);
 
 // The lines filter lets through. folded: the lines' folded forms, made here
-// when empty. within: when not empty, the lines shown by a search that
+// when empty, compacted here when wasteful. within: when not empty, the lines shown by a search that
 // filter narrows (EntryFilter::narrows); only those are looked at.
 // cancelled is asked now and then, and a true answer ends the search.
-Result Run(const QStringList &lines, QStringList folded, const EntryFilter &filter,
+Result Run(const QStringList &lines, FoldedLines folded, const EntryFilter &filter,
            const std::vector<char> &within = {}, const std::function<bool()> &cancelled = {});
 
 }  // namespace LogSearch

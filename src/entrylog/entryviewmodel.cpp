@@ -195,7 +195,7 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
                 m_shown.count(line);
         }
     }
-    m_folded = std::move(foldedAfter);
+    m_folded = FoldedLines(std::move(foldedAfter));
     m_accepted = std::move(acceptedAfter);
     m_keys = std::move(keysAfter);
 }

@@ -117,7 +117,7 @@ private:
     EntryFilter m_filter;          // the search shown
     EntryFilter m_wanted;          // the search asked for
     std::vector<char> m_accepted;  // by log line, whether m_filter shows it; empty without a filter
-    QStringList m_folded;          // by log line, once made: EntryFilter::fold
+    FoldedLines m_folded;          // by log line, once made: EntryFilter::fold
     quint64 m_generation = 0;      // counts the changes of the log's lines
     std::unique_ptr<Search> m_searching;
     QFutureWatcher<LogSearch::Result> m_watcher;

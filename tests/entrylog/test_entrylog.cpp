@@ -490,10 +490,11 @@ void TestEntryLog::viewFollowsEachEdit()
             ? false
             : !fields.at(column).at(0).isDigit();
     };
+    QString searched = query;
     const auto expected = [&](const QStringList &lines) {
         QStringList shown;
         for (const QString &text : lines)
-            if (text.contains(query, Qt::CaseInsensitive))
+            if (text.contains(searched, Qt::CaseInsensitive))
                 shown << text;
         if (column < 0)
             return shown;
@@ -551,6 +552,9 @@ void TestEntryLog::viewFollowsEachEdit()
                     {line("97/04/01", "--/--/--", ResultCode::Won, u"Pecan"),
                      line("99/01/01", "99/02/01", ResultCode::Lost, u"lime")});
     check("many lines out and in at once");
+    searched = query + u'a';
+    view.setSearch(searched);
+    check("a longer word searched after the changes");
     model.removeLine(model.log().indexOf(chosen) + 1);  // the copy, added after it
     check("the copy of the chosen line deleted");
     model.removeLine(model.log().indexOf(chosen));

@@ -1,12 +1,14 @@
 #include "core/entrydates.h"
 #include "core/entryfilter.h"
 #include "core/entrylogmodel.h"
+#include "core/foldedlines.h"
 #include "core/entrysortkey.h"
 #include "core/monthlycounts.h"
 #include "core/logsearch.h"
 #include "core/overdue.h"
 #include "entrylog/entryviewmodel.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void filter();
     void searchTypedKeyByKey_data();
     void searchTypedKeyByKey();
+    void foldedCopiesFollowTheLines();
     void monthlyCounts();
     void monthlyCountsOfNoMonths();
 };
@@ -260,6 +263,53 @@ void TestLogViews::searchTypedKeyByKey()
         before = shown[step];
     }
     EntryViewModel::BackgroundLines = background;
+}
+
+// The folded copies kept for the search follow lines added and taken out
+// anywhere, as a plain list does; a compacted copy holds the same, and
+// copies shared before a change keep what they held.
+void TestLogViews::foldedCopiesFollowTheLines()
+{
+    QStringList plain;
+    for (int i = 0; i < 10; ++i)
+        plain << QStringLiteral("line %1").arg(i);
+    const QStringList first = plain;
+    FoldedLines folded(plain);
+    const FoldedLines before = folded;
+    const auto same = [&](const FoldedLines &copies, const QStringList &lines) {
+        if (copies.size() != lines.size())
+            return false;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (copies.at(i) != lines.at(i))
+                return false;
+        return true;
+    };
+    QRandomGenerator random(1997);
+    for (int step = 0; step < 9000; ++step) {
+        if (plain.isEmpty() || random.bounded(3) != 0) {
+            const qsizetype at = random.bounded(int(plain.size() + 1));
+            const QString text = QStringLiteral("added %1").arg(step);
+            plain.insert(at, text);
+            folded.insert(at, text);
+        } else {
+            const qsizetype at = random.bounded(int(plain.size()));
+            const qsizetype count = std::min<qsizetype>(1 + random.bounded(3), plain.size() - at);
+            plain.remove(at, count);
+            folded.remove(at, count);
+        }
+        if (step % 500 == 0)
+            QVERIFY2(same(folded, plain), qPrintable(QStringLiteral("step %1").arg(step)));
+    }
+    QVERIFY(same(folded, plain));
+    QVERIFY(folded.isWasteful());  // some 6000 copies made one by one, most taken out again
+    const FoldedLines compacted = folded.compacted();
+    QVERIFY(same(compacted, plain));
+    QVERIFY(!compacted.isWasteful());
+    QVERIFY(same(before, first));
+    folded.clear();
+    QVERIFY(folded.isEmpty());
+    folded.insert(0, QStringLiteral("one"));
+    QVERIFY(same(folded, {QStringLiteral("one")}));
 }
 
 void TestLogViews::monthlyCounts()
