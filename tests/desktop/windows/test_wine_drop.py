@@ -165,6 +165,10 @@ class WineDrop(unittest.TestCase):
             try:
                 wait_until(lambda: hung.status()["hung"], what="the drawn field to hang")
                 self.drop(NAME, hung.centre())
+                # Its click, which moves the pointer to the drop point first,
+                # waits in the hung program's queue: a press made before it
+                # could have been moved onto the hung window with the pointer.
+                wait_until(lambda: hung.status()["buttonWaiting"], what="the palette's click in the hung window")
                 # The palette, not waiting for the hung program, takes the next drop.
                 self.drop(OTHER3, other.centre())
                 self.wait_for_text(other, KANA_TEXT, "the next drop while a target hangs")
