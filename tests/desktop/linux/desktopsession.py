@@ -4,8 +4,10 @@ it stops again, by the process groups it created."""
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import threading
 import time
 
 import gi
@@ -13,6 +15,8 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
+from Xlib.ext import record, res  # noqa: E402
+from Xlib.protocol import event as xevent  # noqa: E402
 
 SCREEN = (1280, 1024)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -266,6 +270,70 @@ class DesktopSession:
         image = self.x.xfixes_get_cursor_image(self.x.screen().root)
         return (image.width, image.height, image.xhot, image.yhot, hash(tuple(image.cursor_image)))
 
+    # --- round trips: proof that a program got past a point ---------------
+
+    def _round_trip(self, send, answered):
+        """Sends a request by send(connection) and waits for the event that
+        answers it, answered(event), on a connection of its own that hears
+        what is sent to the root (for its structure, as Qt sends, or its
+        substructure, as GTK and wine do) and its own windows' properties."""
+        x = xdisplay.Display(self.env["DISPLAY"])
+        try:
+            x.screen().root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
+            send(x)
+            x.flush()
+            deadline = time.monotonic() + EVENT_TIMEOUT
+            while True:
+                while x.pending_events():
+                    if answered(x.next_event()):
+                        return
+                if time.monotonic() > deadline:
+                    raise AssertionError("timed out waiting for a round trip's answer")
+                time.sleep(0.01)
+        finally:
+            x.close()
+
+    def ping(self, window):
+        """Returns once the program that owns window has answered a
+        _NET_WM_PING sent to it: it has then taken every X event sent to it
+        before, and the server has carried out every request it made before
+        its answer (Qt, GTK and wine answer for their windows)."""
+        stamp = int(time.monotonic() * 1000) & 0xFFFFFFFF
+
+        def send(x):
+            ping = xevent.ClientMessage(window=window.id, client_type=x.intern_atom("WM_PROTOCOLS"),
+                                        data=(32, [x.intern_atom("_NET_WM_PING"), stamp, window.id, 0, 0]))
+            x.send_event(window.id, ping, event_mask=0)
+
+        def answered(e):
+            return (e.type == X.ClientMessage and e.window.id == self.x.screen().root.id
+                    and list(e.data[1][1:3]) == [stamp, window.id])
+        self._round_trip(send, answered)
+
+    def manager_round_trip(self):
+        """Returns once the window manager, if one runs, has taken every
+        request sent to it before (it answers a _NET_REQUEST_FRAME_EXTENTS
+        for a window of ours by setting the window's frame extents)."""
+        if not self.window_manager:
+            return
+        extents = []
+
+        def send(x):
+            window = x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                                   event_mask=X.PropertyChangeMask)
+            extents[:] = [window, x.intern_atom("_NET_FRAME_EXTENTS")]
+            request = xevent.ClientMessage(window=window, client_type=x.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                           data=(32, [0, 0, 0, 0, 0]))
+            x.screen().root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+
+        def answered(e):
+            return e.type == X.PropertyNotify and e.window == extents[0] and e.atom == extents[1]
+        self._round_trip(send, answered)
+
+    def pointer_looks(self, pid):
+        """Where the X clients of process pid are told the pointer is, from now on."""
+        return PointerLooks(self.env["DISPLAY"], pid)
+
     # --- input, as the user gives it ----------------------------------------
 
     def xdotool(self, *args):
@@ -295,6 +363,71 @@ class DesktopSession:
 
     def click(self, point):
         self.xdotool("mousemove", point[0], point[1], "click", 1)
+
+
+class PointerLooks:
+    """Records every answer the X server gives the clients of one process
+    when they ask where the pointer is (QueryPointer, through the RECORD
+    extension): a program that watches the pointer by asking has looked,
+    and seen where it was, once the answer is here."""
+    QUERY_POINTER = 38
+
+    def __init__(self, display_name, pid):
+        self._control = xdisplay.Display(display_name)
+        self._data = xdisplay.Display(display_name)
+        ids = self._control.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}]).ids
+        self._clients = {i.spec.client for i in ids if list(i.value) == [pid]}
+        if not self._clients:
+            raise AssertionError("no X client of process %d" % pid)
+        self._seen = []
+        self._lock = threading.Lock()
+        self._context = self._control.record_create_context(0, [record.AllClients], [{
+            "core_requests": (0, 0), "core_replies": (self.QUERY_POINTER, self.QUERY_POINTER),
+            "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0), "delivered_events": (0, 0),
+            "device_events": (0, 0), "errors": (0, 0), "client_started": False, "client_died": False}])
+        self._control.sync()
+        self._started = threading.Event()
+        self._thread = threading.Thread(target=self._record, daemon=True)
+        self._thread.start()
+        if not self._started.wait(EVENT_TIMEOUT):
+            raise AssertionError("the X server did not start recording")
+
+    def _record(self):
+        self._data.record_enable_context(self._context, self._take)
+
+    def _take(self, reply):
+        if reply.category == record.StartOfData:
+            self._started.set()
+        if reply.category != record.FromServer or reply.id_base not in self._clients:
+            return
+        data = bytes(reply.data)
+        order = ">" if reply.client_swapped else "<"
+        # One or more replies of 32 bytes and their extra words.
+        while len(data) >= 32:
+            length = struct.unpack_from(order + "I", data, 4)[0]
+            if data[0] == 1:
+                with self._lock:
+                    self._seen.append(struct.unpack_from(order + "hh", data, 16))
+            data = data[32 + 4 * length:]
+
+    def count(self, point):
+        """How often the process has been told the pointer is at point."""
+        with self._lock:
+            return self._seen.count(tuple(point))
+
+    def close(self):
+        self._control.record_disable_context(self._context)
+        self._control.sync()
+        self._thread.join(EVENT_TIMEOUT)
+        self._control.record_free_context(self._context)
+        self._control.close()
+        self._data.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 class ProgramsOnADesktop:

@@ -8,7 +8,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -134,8 +133,14 @@ class ScaledDesktop:
             if self.scale != 1:
                 near.append((round(SCREEN[0] / self.scale) - 1, 0))
             for point in near:
-                self.move_pointer(point)
-                time.sleep(1.0)  # three ticks
+                with self.session.pointer_looks(self.palette.process.pid) as looks:
+                    self.move_pointer(point)
+                    # The corner's tick looks where the pointer is, raises
+                    # the palette or not, then looks again; it may have
+                    # looked twice before the tick that was told of the move
+                    # (the last tick's second look, and the look of falling
+                    # asleep), each on the one connection its raise takes.
+                    wait_until(lambda: looks.count(point) >= 4, what="the palette to look at %s" % (point,))
                 self.assertTrue(self.session.stacked_above(cover.window, self.palette.window),
                                 "raised by the pointer at %s" % (point,))
             self.move_pointer((SCREEN[0] - 1, 0))

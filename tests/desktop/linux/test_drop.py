@@ -7,7 +7,6 @@ import json
 import os
 import signal
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,12 +18,6 @@ from programs import Palette, gtk_entry, qt_line_edit  # noqa: E402
 NAME, ADDRESS, PHONE, EMAIL = 2, 7, 8, 10
 # The address boxes ticked at start: postal code, city, line 1, line 2.
 DEFAULT_PARTS = (0, 2, 3, 4)
-
-
-def settle():
-    """Gives a program that should not react the time to react wrongly,
-    before a check that nothing happened."""
-    time.sleep(0.3)
 
 
 class DropScenarios(ProgramsOnADesktop):
@@ -44,6 +37,19 @@ class DropScenarios(ProgramsOnADesktop):
         # The palette takes the X server's events in turn: what is done after
         # a drop meets its result, once the test has waited for it.
         self.session.drag(self.palette.row_point(row), point)
+
+    def move_away_from_the_corner(self, move):
+        """Moves the pointer off the hot corner by move(point) and returns
+        once the palette is past all it might do there: its tick has looked
+        at the pointer where it went (twice: that tick's look and the one
+        after), it has answered a ping, and the window manager has taken
+        whatever it asked before."""
+        point = (300, 900)
+        with self.session.pointer_looks(self.palette.process.pid) as looks:
+            move(*point)
+            wait_until(lambda: looks.count(point) >= 2, what="the palette to look at the pointer off the corner")
+        self.session.ping(self.palette.window)
+        self.session.manager_round_trip()
 
     # --- the fields of other programs --------------------------------------
 
@@ -177,8 +183,7 @@ class DropScenarios(ProgramsOnADesktop):
             self.session.xdotool("windowraise", cover.window.id)
             wait_until(lambda: self.session.stacked_above(self.palette.window, cover.window),
                        what="the hot corner to raise the palette again at rest")
-            self.session.move_pointer(300, 900)
-            settle()
+            self.move_away_from_the_corner(self.session.move_pointer)
             self.assertTrue(self.session.viewable(self.palette.window))
             self.assertTrue(self.session.focus_in(cover.window), "the focus must stay with the cover")
             self.assertTrue(cover.has_focus())
@@ -235,8 +240,7 @@ class DropScenarios(ProgramsOnADesktop):
             self.session.move_pointer(SCREEN[0] - 1, 0)
             wait_until(lambda: self.session.viewable(self.palette.window),
                        what="the hot corner to restore the palette")
-            self.session.xdotool("mousemove", 300, 900)
-            settle()
+            self.move_away_from_the_corner(lambda x, y: self.session.xdotool("mousemove", x, y))
             self.assertNotIn("_NET_WM_STATE_HIDDEN", self.session.net_wm_state(self.palette.window))
             self.assertNotIn("_NET_WM_STATE_ABOVE", self.session.net_wm_state(self.palette.window))
             self.assertTrue(self.session.focus_in(cover.window), "the focus must stay with the field")
@@ -269,7 +273,11 @@ class SystemDragInAWaylandSession(unittest.TestCase):
         # where setting the field (the X11 way) would have replaced it; and
         # the release Qt hands on after the drag makes no second drop.
         wait_until(lambda: field.text() != "old", what="the dropped text in the GTK entry")
-        settle()
+        # A second drop would be the palette's, once it has taken the
+        # release, writing through the field's program (by the X server or
+        # by a call it waits for): past both once each has answered a ping.
+        self.session.ping(self.palette.window)
+        self.session.ping(field.window)
         self.assertEqual(field.text(), "old山田　花子")
 
 

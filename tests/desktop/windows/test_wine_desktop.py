@@ -192,8 +192,17 @@ class WineDesktop(unittest.TestCase):
         wait_until(lambda: self.cover.status()["paletteAbove"], what="the hot corner to raise the palette")
         wait_until(lambda: self.session.stacked_above(self.palette.window, self.cover.window),
                    what="the palette above the EDIT window on the X server")
-        self.session.xdotool("mousemove", 300, 900)
-        time.sleep(0.5)
+        # Off the corner: once the palette has looked where the pointer
+        # went (twice: its tick, and the tick after), has taken its X events
+        # and the EDIT window has told its state since, all the palette did
+        # of its own shows.
+        away = (300, 900)
+        with self.session.pointer_looks(self.palette.process.pid) as looks:
+            self.session.xdotool("mousemove", *away)
+            wait_until(lambda: looks.count(away) >= 2, what="the palette to look at the pointer off the corner")
+        self.session.ping(self.palette.window)
+        told = self.cover.status()["writes"]
+        wait_until(lambda: self.cover.status()["writes"] > told, what="the EDIT window's state since")
         status = self.cover.status()
         self.assertTrue(status["foreground"], "the EDIT window must stay the active window")
         self.assertTrue(status["paletteAbove"])
