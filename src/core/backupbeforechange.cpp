@@ -21,21 +21,43 @@ DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder)
                       [&desktop] { return QDateTime(desktop.Today(), QTime::currentTime()); });
 }
 
+namespace {
+
+// Why backup could not make its copy, or nothing when it did or the data
+// files cannot be written either.
+QString failureReason(const DataBackup &backup, const DataBackup::Result &result, const QString &dataFolder)
+{
+    if (result.status != DataBackup::Result::Failed)
+        return {};
+    // Where the data files cannot be written either, the change fails as a
+    // whole and says why; there is nothing to ask.
+    if (!QTemporaryFile(DataFilePath(dataFolder, QStringLiteral(".talvex-probe-XXXXXX"))).open())
+        return {};
+    return QStringLiteral("変更の前にバックアップを作れませんでした。\n"
+                          "バックアップ先：%1\n%2")
+        .arg(QDir::toNativeSeparators(backup.folder()), result.error.message());
+}
+
+}  // namespace
+
 bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when,
                         WhenBackupFails failing)
 {
     const DataBackup backup = ProgramBackup(desktop, dataFolder);
-    const DataBackup::Result result = backup.backUp(when);
-    if (result.status != DataBackup::Result::Failed || failing == WhenBackupFails::GoAhead)
-        return true;
-    // Where the data files cannot be written either, the change fails as a
-    // whole and says why; there is nothing to ask.
-    if (!QTemporaryFile(DataFilePath(dataFolder, QStringLiteral(".talvex-probe-XXXXXX"))).open())
-        return true;
-    return desktop.ShowMessage(QStringLiteral("変更の前にバックアップを作れませんでした。\n"
-                                              "バックアップ先：%1\n%2\n\n"
-                                              "バックアップなしで変更しますか？")
-                                   .arg(QDir::toNativeSeparators(backup.folder()), result.error.message()),
+    const QString reason = failureReason(backup, backup.backUp(when), dataFolder);
+    return reason.isEmpty() || failing == WhenBackupFails::GoAhead || AskToChangeWithoutBackup(desktop, reason);
+}
+
+QString BackUpUnasked(const QString &dataFolder, QDate today, DataBackup::When when)
+{
+    const DataBackup backup(dataFolder, DataBackup::KeepDays([dataFolder] { return BackupDays(dataFolder); }),
+                            [today] { return QDateTime(today, QTime::currentTime()); });
+    return failureReason(backup, backup.backUp(when), dataFolder);
+}
+
+bool AskToChangeWithoutBackup(DesktopServices &desktop, const QString &reason)
+{
+    return desktop.ShowMessage(reason + QStringLiteral("\n\nバックアップなしで変更しますか？"),
                                MessageStyle::OkCancel | MessageStyle::Exclamation)
         == MessageButton::Ok;
 }

@@ -23,3 +23,12 @@ DataBackup ProgramBackup(DesktopServices &desktop, const QString &dataFolder);
 enum class WhenBackupFails { Ask, GoAhead };
 bool BackUpBeforeChange(DesktopServices &desktop, const QString &dataFolder, DataBackup::When when,
                         WhenBackupFails failing = WhenBackupFails::Ask);
+
+// The same copy made where nobody can be asked (on the log's file queue),
+// dated today: why it could not be made, as the user is told it; empty when
+// it was made or not needed, or where the data files cannot be written
+// either (the change then fails with its own reason).
+QString BackUpUnasked(const QString &dataFolder, QDate today, DataBackup::When when);
+// The question put when that copy could not be made: true, change the
+// files all the same.
+bool AskToChangeWithoutBackup(DesktopServices &desktop, const QString &reason);

@@ -202,7 +202,7 @@ void EntryLogDocument::startRearranging(const EntryLogChange &change, bool impor
     setState(State::Rearranging);
     m_rearrangeWatcher.setFuture(fileQueue().rearrange(m_path, m_model.log().snapshot(), change.removed, change.added,
                                                        m_fileUnread ? OldFile::SetAside : OldFile::Replace,
-                                                       m_beforeWrite));
+                                                       takeBeforeWrite()));
 }
 
 // A change's lines are kept in the list whether or not the file took them.
@@ -261,7 +261,7 @@ void EntryLogDocument::startWrite()
     m_writing = m_generation;
     setState(State::Saving);
     m_saveWatcher.setFuture(fileQueue().write(m_path, m_model.log().lines(),
-                                              m_fileUnread ? OldFile::SetAside : OldFile::Replace, m_beforeWrite));
+                                              m_fileUnread ? OldFile::SetAside : OldFile::Replace, takeBeforeWrite()));
 }
 
 void EntryLogDocument::writeFinished(Telling telling)
@@ -315,9 +315,20 @@ LogTransfer EntryLogDocument::saveNow()
 SaveResult EntryLogDocument::writeAndWait(const QStringList &lines)
 {
     const SaveResult saved
-        = fileQueue().write(m_path, lines, m_fileUnread ? OldFile::SetAside : OldFile::Replace, m_beforeWrite).result();
+        = fileQueue()
+              .write(m_path, lines, m_fileUnread ? OldFile::SetAside : OldFile::Replace, takeBeforeWrite())
+              .result();
     tookWrite(saved);
     return saved;
+}
+
+LogFileQueue::BeforeWrite EntryLogDocument::takeBeforeWrite()
+{
+    return [each = m_beforeWrite, once = std::exchange(m_beforeNextWrite, {})](const QString &path) {
+        if (each)
+            each(path);
+        return once ? once() : QString();
+    };
 }
 
 // A file that could not be read whole is set aside at the first write, not

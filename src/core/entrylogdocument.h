@@ -105,8 +105,18 @@ public:
     LogTransfer saveNow();
 
     // Runs right before each write of the file, on the file queue's thread,
-    // while the old file is still whole: where a copy of it can be kept.
-    void setBeforeWrite(LogFileQueue::BeforeWrite hook) { m_beforeWrite = std::move(hook); }
+    // while the old file is still whole.
+    using BeforeEachWrite = std::function<void(const QString &path)>;
+    void setBeforeWrite(BeforeEachWrite hook) { m_beforeWrite = std::move(hook); }
+    // Runs once, on the file queue's thread, right before the next write
+    // this document begins (after the hook above): where a copy of the old
+    // file is kept. A reason it returns withholds that write, which fails
+    // with it and leaves the file as it is.
+    using BeforeNextWrite = std::function<QString()>;
+    void setBeforeNextWrite(BeforeNextWrite step) { m_beforeNextWrite = std::move(step); }
+    // Whether a change now is written on the file queue while the program
+    // stays live, rather than at once.
+    bool writesInBackground() const { return m_model.log().size() >= LogFileQueue::BackgroundLines; }
 
 Q_SIGNALS:
     void stateChanged(EntryLogDocument::State state);
@@ -142,6 +152,7 @@ private:
     void writeFinished(Telling telling);
     void waitForWrite(Telling telling);
     SaveResult writeAndWait(const QStringList &lines);
+    LogFileQueue::BeforeWrite takeBeforeWrite();
     void tookWrite(const SaveResult &saved);
 
     QString m_path;
@@ -152,7 +163,8 @@ private:
     bool m_fileUnread = false;        // the file exists but was not read whole
     quint64 m_generation = 0;         // counts the changes of the list
     quint64 m_writing = 0;            // the generation a write under way writes
-    LogFileQueue::BeforeWrite m_beforeWrite;
+    BeforeEachWrite m_beforeWrite;
+    BeforeNextWrite m_beforeNextWrite;
     QFutureWatcher<LogFileQueue::Read> m_loadWatcher;
     QFutureWatcher<SaveResult> m_saveWatcher;
     QFutureWatcher<LogFileQueue::Rearrangement> m_rearrangeWatcher;

@@ -7,6 +7,20 @@
 
 #include <memory>
 
+namespace {
+
+// What a write's hook says before it: a failed save with its reason when
+// the write is withheld.
+SaveResult withholding(const LogFileQueue::BeforeWrite &before, const QString &path)
+{
+    SaveResult result;
+    if (before)
+        result.error = before(path);
+    return result;
+}
+
+}  // namespace
+
 LogFileQueue::LogFileQueue()
 {
     m_pool.setMaxThreadCount(1);  // one at a time, in order
@@ -34,8 +48,8 @@ QFuture<LogFileQueue::Read> LogFileQueue::read(const QString &path, QDate today)
 QFuture<SaveResult> LogFileQueue::write(const QString &path, const QStringList &lines, OldFile old, BeforeWrite before)
 {
     return RunOnPool<SaveResult>(m_pool, [path, lines, old, before = std::move(before)] {
-        if (before)
-            before(path);
+        if (const SaveResult withheld = withholding(before, path); !withheld.error.isEmpty())
+            return withheld;
         return WriteLog(path, lines, old);
     });
 }
@@ -48,9 +62,9 @@ QFuture<LogFileQueue::Rearrangement> LogFileQueue::rearrange(const QString &path
                                     [path, log = std::move(log), removed = std::move(removed), added = std::move(added),
                                      old, before = std::move(before)] {
                                         Rearrangement done{EntryLog::rearrange(log, removed, added), {}};
-                                        if (before)
-                                            before(path);
-                                        done.saved = WriteLog(path, done.log.log.lines, old);
+                                        done.saved = withholding(before, path);
+                                        if (done.saved.error.isEmpty())
+                                            done.saved = WriteLog(path, done.log.log.lines, old);
                                         return done;
                                     });
 }

@@ -31,8 +31,10 @@ public:
     // The overdue entries are counted as of today.
     static Read readNow(const QString &path, QDate today = {});
     QFuture<Read> read(const QString &path, QDate today = {});
-    // Runs on the queue's thread right before a write, given the path.
-    using BeforeWrite = std::function<void(const QString &)>;
+    // Runs on the queue's thread right before a write, given the path: a
+    // reason it returns withholds the write, which fails with it and leaves
+    // the file as it is.
+    using BeforeWrite = std::function<QString(const QString &)>;
     // lines is a snapshot: the list may change while it is written.
     QFuture<SaveResult> write(const QString &path, const QStringList &lines, OldFile old = OldFile::Replace,
                               BeforeWrite before = {});

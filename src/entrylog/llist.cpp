@@ -25,12 +25,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 lList::lList(DesktopServices &desktop, QWidget *parent)
@@ -206,7 +208,10 @@ void lList::connectDocument()
                 }
             });
     connect(m_document, &EntryLogDocument::saveFailed, this, [this](const QString &error) {
-        reportSave({LogTransfer::Failed, error});
+        if (tookBackupFailure(error))
+            askAboutBackup(error);
+        else
+            reportSave({LogTransfer::Failed, error});
     });
     connect(m_document, &EntryLogDocument::setAside, this, [this](const QString &keptAs) {
         tell(SetAsideMessage(m_document->path(), keptAs), MessageStyle::Information);
@@ -337,11 +342,66 @@ void lList::showHistory()
 bool lList::backUpFirst(DataBackup::When when)
 {
     const QString folder = QFileInfo(m_document->path()).absolutePath();
+    if (!ProgramBackup(m_desktop, folder).isDue(when))
+        return true;
+    // Copying a large log takes long enough to be felt: the window goes on
+    // while the file queue copies it, before the write that replaces it.
+    if (when == DataBackup::When::FirstChangeOfDay && m_document->writesInBackground()) {
+        backUpBeforeNextWrite();
+        return true;
+    }
     // The copy reads the log file, which a write under way replaces: on
     // Windows neither can happen while the other holds the file.
-    if (ProgramBackup(m_desktop, folder).isDue(when))
-        m_document->finishWrites();
+    m_document->finishWrites();
     return BackUpBeforeChange(m_desktop, folder, when);
+}
+
+// Where the copy made on the file queue's thread tells the window why it
+// failed.
+struct lList::QueuedBackup {
+    QMutex mutex;
+    QString failure;                   // the last copy's reason, until the window takes it
+    std::atomic<bool> goAhead{false};  // as the program ends: a failed copy withholds nothing
+};
+
+void lList::backUpBeforeNextWrite()
+{
+    if (!m_queuedBackup)
+        m_queuedBackup = std::make_shared<QueuedBackup>();
+    m_document->setBeforeNextWrite(
+        [queued = m_queuedBackup, folder = QFileInfo(m_document->path()).absolutePath(), today = m_desktop.Today()] {
+            const QString reason = BackUpUnasked(folder, today, DataBackup::When::FirstChangeOfDay);
+            if (reason.isEmpty() || queued->goAhead)
+                return QString();
+            const QMutexLocker locker(&queued->mutex);
+            queued->failure = reason;
+            return reason;
+        });
+}
+
+bool lList::tookBackupFailure(const QString &error)
+{
+    if (!m_queuedBackup || error.isEmpty())
+        return false;
+    const QMutexLocker locker(&m_queuedBackup->mutex);
+    return std::exchange(m_queuedBackup->failure, {}) == error;
+}
+
+// The change stays in the list either way; without a copy it is saved only
+// when the user lets it go ahead, and the next save tries the copy again.
+void lList::askAboutBackup(const QString &reason)
+{
+    bool goAhead = false;
+    {
+        const QScopedValueRollback telling(m_telling, true);
+        goAhead = AskToChangeWithoutBackup(m_desktop, reason);
+    }
+    if (!goAhead) {
+        backUpBeforeNextWrite();
+        return;
+    }
+    // Once the write that was withheld is done with.
+    QMetaObject::invokeMethod(this, &lList::SavePending, Qt::QueuedConnection);
 }
 
 int lList::tell(const QString &text, int style)
@@ -369,6 +429,9 @@ void lList::SaveBeforeExit()
     if (m_savedForExit)
         return;
     m_savedForExit = true;
+    // Nobody may be there to answer, and a change not saved now is lost.
+    if (m_queuedBackup)
+        m_queuedBackup->goAhead = true;
     SavePending();
 }
 

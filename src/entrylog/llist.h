@@ -139,6 +139,12 @@ private:
     void reportSave(const LogTransfer &saved);
     int tell(const QString &text, int style);
     bool backUpFirst(DataBackup::When when);
+    // The first change of a day in a large log is backed up on the file
+    // queue, right before its write; a copy that fails there withholds the
+    // write and is asked about once it is told.
+    void backUpBeforeNextWrite();
+    bool tookBackupFailure(const QString &error);
+    void askAboutBackup(const QString &reason);
     // Applies change to the document as a step of kind the history keeps.
     void applyStep(EntryLogHistory::Kind kind, const EntryLogChange &change);
     void showHistory();
@@ -159,6 +165,8 @@ private:
     // A message is up: a save asked for meanwhile (the session's) would only
     // repeat what it says.
     bool m_telling = false;
+    struct QueuedBackup;
+    std::shared_ptr<QueuedBackup> m_queuedBackup;
     QProgressBar *m_working = nullptr;
 
     LogViewControls *m_controls = nullptr;

@@ -3,9 +3,11 @@
 #include "core/logfilequeue.h"
 #include "desktop/fonts.h"
 #include "logfixture.h"
+#include "support/filebytes.h"
 #include "support/injectedfailure.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -42,6 +44,9 @@ private Q_SLOTS:
     void aFailedSaveIsToldAndTheCloseTriesAgain();
     void aSaveFailingUnderTheCloseIsToldOnce_data();
     void aSaveFailingUnderTheCloseIsToldOnce();
+    void aChangeIsBackedUpOnTheQueueBeforeItsWrite();
+    void aFailedBackupOnTheQueueWithholdsTheWrite_data();
+    void aFailedBackupOnTheQueueWithholdsTheWrite();
 
 private:
     static QProgressBar *working(lList &log) { return log.findChild<QProgressBar *>(QStringLiteral("Working")); }
@@ -56,6 +61,14 @@ private:
                                           .arg(1 + i / 25 % 12, 2, 10, QLatin1Char('0'))
                                           .arg(1 + i % 25, 2, 10, QLatin1Char('0'))));
         return lines;
+    }
+    // Whether the window's thread takes up an event posted to it (bounded).
+    static bool answers(lList &log)
+    {
+        bool answered = false;
+        QMetaObject::invokeMethod(
+            &log, [&] { answered = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&] { return answered; }, 10000);
     }
     // The same lines as the file holds them, in any order.
     static QStringList sorted(QStringList lines)
@@ -74,6 +87,12 @@ private:
     static bool readIn(lList &log, qsizetype count)
     {
         return QTest::qWaitFor([&] { return log.ListCount() == count; }, 30000);
+    }
+
+    QString backupFolder() const { return f->dir.filePath(QStringLiteral("backup")); }
+    QStringList copiesOfTheLog() const
+    {
+        return QDir(backupFolder()).entryList({QStringLiteral("talvex-*.db")}, QDir::Files, QDir::Name);
     }
 
     qint64 m_bytes = 0;
@@ -193,10 +212,7 @@ void TestLogBackground::anImportRunsWhileTheWindowAnswers()
     const QStringList imported{entry("99/10/02", 1, "imported b"), entry("90/10/01", 0, "imported a")};
     QCOMPARE(log.ImportEntries(imported).status, LogTransfer::Queued);
     log.document().setBeforeWrite({});
-    bool answered = false;
-    QMetaObject::invokeMethod(
-        &log, [&] { answered = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(answered);
+    QVERIFY(answers(log));
     QCOMPARE(log.document().state(), EntryLogDocument::State::Rearranging);
     QVERIFY(working(log)->isVisible());
     QCOMPARE(working(log)->accessibleName(), QStringLiteral("読み込み中"));
@@ -394,6 +410,92 @@ void TestLogBackground::aSaveFailingUnderTheCloseIsToldOnce()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].number, MessageStyle::OkCancel | MessageStyle::Exclamation);
     QCOMPARE(f->fileBytes(), before);
+}
+
+// The first change of a day is backed up on the file queue, right before
+// its write, here held there: the window answers before the copy is made,
+// and the copy holds the file as the change found it.
+void TestLogBackground::aChangeIsBackedUpOnTheQueueBeforeItsWrite()
+{
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    const QByteArray before = f->fileBytes();
+    QSemaphore held;
+    log.document().setBeforeWrite([&](const QString &) { held.tryAcquire(1, 10000); });
+    const QString stored = entry("99/12/31", 1, "stored");
+    log.StoreEntry(stored, {});
+    log.document().setBeforeWrite({});
+    QVERIFY(answers(log));
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Saving);
+    QVERIFY(copiesOfTheLog().isEmpty());
+    QCOMPARE(f->fileBytes(), before);
+
+    held.release();
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    QCOMPARE(copiesOfTheLog().size(), 1);
+    QCOMPARE(readBytes(backupFolder() + u'/' + copiesOfTheLog().first()), before);
+    QCOMPARE(f->fileLines(), sorted(written + QStringList{stored}));
+
+    // One copy a day.
+    const QString next = entry("99/12/30", 0, "next");
+    log.StoreEntry(next, {});
+    QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+    QCOMPARE(f->fileLines(), sorted(written + QStringList{stored, next}));
+    QCOMPARE(copiesOfTheLog().size(), 1);
+    QCOMPARE(f->desktop.count("ShowMessage"), 0);
+}
+
+void TestLogBackground::aFailedBackupOnTheQueueWithholdsTheWrite_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addRow("go ahead") << int(MessageButton::Ok);
+    QTest::addRow("change nothing") << int(MessageButton::Cancel);
+}
+
+// A copy that cannot be made withholds the write it was to protect; the
+// user is asked, as before any change, whether to save without it.
+void TestLogBackground::aFailedBackupOnTheQueueWithholdsTheWrite()
+{
+    QFETCH(int, answer);
+    const QStringList written = entries(500);
+    lList &log = openOn(written);
+    QVERIFY(readIn(log, written.size()));
+    QVERIFY(writeBytes(backupFolder(), "not a folder"));
+    const QByteArray before = f->fileBytes();
+    QByteArray whenAsked;
+    f->desktop.whileMessageShown = [&] { whenAsked = f->fileBytes(); };
+    f->desktop.messageAnswers = {answer};
+    const QString stored = entry("99/12/31", 1, "stored");
+    log.StoreEntry(stored, {});
+    QTRY_COMPARE(f->desktop.count("ShowMessage"), 1);
+    const auto asked = f->desktop.callsOf("ShowMessage").first();
+    for (const QString &part :
+         {QStringLiteral("バックアップを作れませんでした"), QDir::toNativeSeparators(backupFolder()),
+          QStringLiteral("バックアップなしで変更しますか？")})
+        QVERIFY2(asked.text.contains(part), qPrintable(asked.text));
+    QCOMPARE(asked.number, MessageStyle::OkCancel | MessageStyle::Exclamation);
+    QCOMPARE(whenAsked, before);
+    f->desktop.whileMessageShown = {};
+
+    if (answer == MessageButton::Ok) {
+        QTRY_COMPARE(log.document().state(), EntryLogDocument::State::Saved);
+        QCOMPARE(f->fileLines(), sorted(written + QStringList{stored}));
+        return;
+    }
+    QCOMPARE(log.document().state(), EntryLogDocument::State::Unsaved);
+    QCOMPARE(f->fileBytes(), before);
+    // The close's save tries the copy again, and says why it could not save.
+    f->desktop.messageAnswers = {MessageButton::Cancel};
+    QVERIFY(!log.close());
+    QCOMPARE(f->desktop.count("ShowMessage"), 2);
+    QVERIFY2(f->desktop.callsOf("ShowMessage").last().text.contains(u"バックアップを作れませんでした"),
+             qPrintable(f->desktop.callsOf("ShowMessage").last().text));
+    QCOMPARE(f->fileBytes(), before);
+    // As the program ends nobody may be there to answer: the change is saved.
+    f->windows->SaveBeforeExit();
+    QCOMPARE(f->fileLines(), sorted(written + QStringList{stored}));
+    QCOMPARE(f->desktop.count("ShowMessage"), 2);
 }
 
 QTEST_MAIN(TestLogBackground)
