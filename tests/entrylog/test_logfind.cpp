@@ -205,8 +205,16 @@ void TestLogFind::sortMenuSortsAsTheHeadingsDo()
     QVERIFY(sorting);
     QAction *byDraw = sorting->actions().at(1);
     QVERIFY(byDraw->text().startsWith(u"抽選日"));
+    const QStringList byDrawAscending{lines[0], lines[2], lines[1], lines[4], lines[3]};
     byDraw->trigger();
-    QCOMPARE(shownLines(&log), (QStringList{lines[0], lines[2], lines[1], lines[4], lines[3]}));
+    QCOMPARE(shownLines(&log), byDrawAscending);
+    // Straight to another column, ascending again: sorted by that one.
+    QAction *byContent = sorting->actions().at(3);
+    QVERIFY(byContent->text().startsWith(u"内容"));
+    byContent->trigger();
+    QCOMPARE(shownLines(&log), (QStringList{lines[3], lines[0], lines[2], lines[4], lines[1]}));
+    byDraw->trigger();
+    QCOMPARE(shownLines(&log), byDrawAscending);
     byDraw->trigger();
     QCOMPARE(shownLines(&log), (QStringList{lines[4], lines[1], lines[2], lines[0], lines[3]}));
     for (QAction *action : menu->actions())
