@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +57,7 @@
 #include <iconv.h>
 #include <malloc.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -331,6 +333,7 @@ struct Figures {
     Bare bare;
     double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, addFreezeMs = 0, closeMs = 0;
     double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0, keyFreezeMs = 0, floorKeyWorstMs = 0;
+    double sortDateMs = 0, sortContentMs = 0, unsortMs = 0, floorSortMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
 
@@ -449,6 +452,37 @@ Figures measure(BenchDesktop &desktop, int count)
         (void)sink;
     }
     figures.bareSearchMs = median(scans);
+
+    // A heading clicked: the list sorted by its column until painted, and
+    // back to the log's own order, against the floor of Qt's own sorting
+    // proxy sorting the same lines by their text under a QListView.
+    const auto sortedMs = [&](std::optional<EntryColumn> column) {
+        QElapsedTimer t;
+        t.start();
+        log.view().sortOn(column);
+        list->viewport()->repaint();
+        return msSince(t);
+    };
+    figures.sortDateMs = sortedMs(EntryColumn::EntryDate);
+    figures.unsortMs = sortedMs(std::nullopt);
+    figures.sortContentMs = sortedMs(EntryColumn::Content);
+    sortedMs(std::nullopt);
+    {
+        QStringListModel plain(log.log().lines());
+        QSortFilterProxyModel sorting;
+        sorting.setSourceModel(&plain);
+        QListView plainView;
+        plainView.setUniformItemSizes(true);
+        plainView.setModel(&sorting);
+        plainView.resize(640, 400);
+        plainView.show();
+        waitUntilPainted(&plainView, &plainView);
+        QElapsedTimer t;
+        t.start();
+        sorting.sort(0, Qt::DescendingOrder);
+        plainView.viewport()->repaint();
+        figures.floorSortMs = msSince(t);
+    }
 
     // One entry typed and Set, until the list has drawn itself again.
     std::vector<double> adds;
@@ -794,6 +828,11 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
         std::printf("   goal <= %.0f ms   %s", keyGoal, verdict(f.keyFreezeMs <= keyGoal));
     std::printf("\n    longest freeze while adding, the saves included %.1f ms   goal <= 100 ms   %s\n", f.addFreezeMs,
                 verdict(f.addFreezeMs <= 100));
+    std::printf(
+        "  sort by a column, until painted: entry date %.1f ms, content %.1f ms; the log's order again %.1f ms\n",
+        f.sortDateMs, f.sortContentMs, f.unsortMs);
+    std::printf("    floor: Qt's sort proxy sorting the lines by their text %.1f ms   x%.2f (the slower column)\n",
+                f.floorSortMs, std::max(f.sortDateMs, f.sortContentMs) / f.floorSortMs);
     std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
