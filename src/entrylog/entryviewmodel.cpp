@@ -304,7 +304,49 @@ void EntryViewModel::makeRows()
         if (accepts(line))
             m_rows.push_back(line);
     if (m_column)
-        std::sort(m_rows.begin(), m_rows.end(), [this](int a, int b) { return before(a, b); });
+        sortRows();
+}
+
+// Each row goes first by a number that orders it as before() does where two
+// numbers differ, kept beside it: only rows whose numbers are equal are told
+// apart by before(), which reads lines strewn about memory.
+void EntryViewModel::sortRows()
+{
+    struct Keyed {
+        qint64 key;
+        int line;
+    };
+    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
+    const bool descending = m_order == Qt::DescendingOrder;
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_rows.size());
+    for (const int line : m_rows) {
+        qint64 key = m_keys[std::size_t(line)];
+        if (*m_column == EntryColumn::Content) {
+            // Its first three code units; a shorter content is filled out
+            // with zeros, which come before any unit.
+            const QStringView content = QStringView(lineAt(line)).sliced(key);
+            key = 0;
+            for (qsizetype i = 0; i < 3; ++i)
+                key = key << 16 | (i < content.size() ? content[i].unicode() : 0);
+        }
+        if (descending && key != NoDay)
+            key = -key;
+        keyed.push_back({key, line});
+    }
+    // Rows of one day or one result go by the log's order without reading
+    // anything more; contents that begin alike and texts that name no day
+    // are read.
+    const bool byText = *m_column == EntryColumn::Content;
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (byText || a.key == NoDay)
+            return before(a.line, b.line);
+        return descending ? b.line < a.line : a.line < b.line;
+    });
+    for (std::size_t row = 0; row < keyed.size(); ++row)
+        m_rows[row] = keyed[row].line;
 }
 
 // The rows are made again between the two: the persistent indexes (the

@@ -87,6 +87,7 @@ private:
     int placeOf(int sourceRow) const;
     int shownRowOf(int sourceRow) const;
     void makeRows();
+    void sortRows();
     Kept beginRelayout();
     void endRelayout(const Kept &kept);
     void search();

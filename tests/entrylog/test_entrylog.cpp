@@ -536,8 +536,8 @@ void TestEntryLog::viewFollowsEachEdit()
         }
     };
     check("as opened");
-    const char16_t *const added[] = {u"Anchovy", u"zucchini", u"plantain", u"ant", u"kiwi"};
-    const char *const dates[] = {"95/01/01", "99/09/09", "97/05/01", "--/--/--", "2001/1/1"};
+    const char16_t *const added[] = {u"Anchovy", u"zucchini", u"plantain", u"ant", u"kiwi", u"bandana"};
+    const char *const dates[] = {"95/01/01", "99/09/09", "97/05/01", "--/--/--", "2001/1/1", "97/05/01"};
     for (std::size_t i = 0; i < std::size(added); ++i) {
         model.insertLine(line(dates[i], dates[(i + 2) % std::size(dates)], ResultCode(i % 3), added[i]));
         check("a line added");
