@@ -6,6 +6,7 @@
 #include "desktop/platformwindows.h"
 #include "desktop/qtdesktopservices.h"
 #include "desktop/qttranslation.h"
+#include "desktop/sessionbusconnect.h"
 #include "desktop/startupstyle.h"
 #include "app/talvex.h"
 #include "app/talvexprogram.h"
@@ -41,6 +42,7 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(CreateStartupStyle());
     fontConfig.applicationStarted();
+    const SessionBusConnect sessionBus;
     InstallQtJapanese(app);
     done("application");
 

@@ -1,0 +1,5 @@
+#include "desktop/sessionbusconnect.h"
+
+SessionBusConnect::SessionBusConnect() = default;
+
+SessionBusConnect::~SessionBusConnect() = default;
