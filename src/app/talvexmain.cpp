@@ -32,6 +32,11 @@ int TalvexMain(int argc, char *argv[], const std::function<void(QWidget *palette
     if (const std::optional<int> exitCode = TakeCommandLine(argc, argv))
         return *exitCode;
     FontConfigLoad fontConfig;
+    // The palette's menus stay in its window, where its design lays them out
+    // and where a palette that never takes the focus can show them: a
+    // desktop's global menu bar shows only the active window's. Nor does the
+    // start then ask the session bus whether there is one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The font database the load fills is the application's: it ends first.
     const auto fontConfigEnded = qScopeGuard([&fontConfig] { fontConfig.wait(); });
