@@ -136,8 +136,10 @@ def run_probe(binary, display, env_extra=None, on_line=None, pixels=None, on_spa
         figures["startup-ms"] = (pixels.first_pixels_ns() - start) / 1e6
     for line in proc.stdout:
         key, value, *name = line.split(maxsplit=2)
-        if key == "step-ns":  # a step of the start, in ms from the spawn
-            figures.setdefault("steps", []).append((name[0].strip(), (int(value) - start) / 1e6))
+        if key == "step-ns":  # a step of the start, in ms from the spawn; the thread's CPU and wait in ms
+            cpu, waiting, step = name[0].split(maxsplit=2)
+            figures.setdefault("steps", []).append(
+                (step.strip(), (int(value) - start) / 1e6, int(cpu) / 1e6, int(waiting) / 1e6))
             continue
         figures[key] = float(value)
         if on_line and key in on_line:

@@ -49,7 +49,9 @@ protected:
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
             std::printf("first-paint-ns %lld\n", monotonicNs());
-            std::fflush(stdout);
+            BenchStep("first paint event");
+            // Once the frame is drawn and handed to the window system.
+            QTimer::singleShot(0, this, [] { BenchStep("first frame drawn"); });
             QTimer::singleShot(envMs("BENCH_SETTLE_MS", 500), this, &Probe::startStay);
         }
         return QObject::eventFilter(watched, event);
@@ -93,7 +95,17 @@ void InstallBenchProbe(QWidget *window)
 
 void BenchStep(const char *name)
 {
-    std::printf("step-ns %lld %s\n", monotonicNs(), name);
+    const long long at = monotonicNs();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    // The second field of the thread's schedstat: time runnable but not running.
+    long long waiting = 0;
+    if (std::FILE *schedstat = std::fopen("/proc/thread-self/schedstat", "r")) {
+        if (std::fscanf(schedstat, "%*lld %lld", &waiting) != 1)
+            waiting = 0;
+        std::fclose(schedstat);
+    }
+    std::printf("step-ns %lld %lld %lld %s\n", at, cpu.tv_sec * 1000000000LL + cpu.tv_nsec, waiting, name);
     std::fflush(stdout);
 }
 

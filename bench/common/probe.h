@@ -9,8 +9,10 @@ class QWidget;
 //   BENCH_SETTLE_MS (default 500) and BENCH_STAY_MS (default 1000).
 void InstallBenchProbe(QWidget *window);
 
-// Prints the monotonic clock as a step of the start is done, as
-// "step-ns <ns> <name>".
+// Prints the monotonic clock as a step of the start is done, with the calling
+// thread's time on a CPU and its time waiting for one so far, as
+// "step-ns <ns> <cpu-ns> <waiting-ns> <name>". The probe adds the first paint
+// event and the end of the first frame's drawing as steps.
 void BenchStep(const char *name);
 
 // A figure of /proc/self/status in kB (VmRSS, VmHWM, ...), or -1.

@@ -56,21 +56,32 @@ for floor in ("minimal window", FLOOR):
           f"memory at rest {talvex_rss - rss:+.1f} MiB{'   goal <= +6 MiB' if floor == FLOOR else ''}")
 
 # Where the start goes: each step from the one before, as the programs
-# report them (medians over the runs), to the first paint event and then to
-# the first pixels on the screen; the palette's beside the floor's.
+# report them (medians over the runs), to the first pixels on the screen; the
+# palette's beside the floor's. Of each step's time, the main thread spent so
+# much on a CPU, so much waiting for one (the machine's load) and the rest
+# blocked (the X server's replies, the disk, locks, other threads).
 def steps(name):
-    marks = {}
+    walls, cpus, waits = {}, {}, {}
     for run in results[name]:
-        for step, ms in run.get("steps", []) + [("first paint event", run["paint-event-ms"]),
-                                                 ("first pixels on the screen", run["startup-ms"])]:
-            marks.setdefault(step, []).append(ms)
+        for step, ms, cpu, waiting in run.get("steps", []):
+            walls.setdefault(step, []).append(ms)
+            cpus.setdefault(step, []).append(cpu)
+            waits.setdefault(step, []).append(waiting)
+        walls.setdefault("first pixels on the screen", []).append(run["startup-ms"])
     total = figure(name, "startup-ms")[0]
-    print(f"{name}, step by step (median ms from the step before, share of start to first pixels):")
-    before = 0.0
+    print(f"{name}, step by step (median ms from the step before, share of start to first pixels; "
+          f"of it on a CPU, waiting for a CPU, blocked):")
     labels = {"loaded": "exec, dynamic loading, static set-up"}
-    for step, values in marks.items():
-        at = median(values)
-        print(f"  {labels.get(step, step):40s} {at - before:6.1f} ms  {100 * (at - before) / total:5.1f} %")
+    before, cpu_before, wait_before = 0.0, 0.0, 0.0
+    for step in sorted(walls, key=lambda step: median(walls[step])):
+        at = median(walls[step])
+        line = f"  {labels.get(step, step):40s} {at - before:6.1f} ms  {100 * (at - before) / total:5.1f} %"
+        if step in cpus:
+            cpu, waiting = median(cpus[step]), median(waits[step])
+            blocked = (at - before) - (cpu - cpu_before) - (waiting - wait_before)
+            line += f"   {cpu - cpu_before:5.1f} {waiting - wait_before:5.1f} {blocked:5.1f}"
+            cpu_before, wait_before = cpu, waiting
+        print(line)
         before = at
 
 
