@@ -223,10 +223,14 @@ class WineDesktop(unittest.TestCase):
             time.sleep(0.2)
         window = wait_until(lambda: next((w for w in self.session.top_levels()
                                           if w.id not in before and self.session.viewable(w)
-                                          and self.session.title(w) not in (None, "", "Talvex")), None),
+                                          and self.session.title(w) == "応募データベース"), None),
                             timeout=WINE_TIMEOUT, what="the entry log window")
-        x, y, w, h = self.session.rect(window)
-        self.assertGreater(w * h, 200 * 150)
+
+        def area():
+            x, y, w, h = self.session.rect(window)
+            return w * h
+        # Wine may show a window before it has its size.
+        wait_until(lambda: area() > 200 * 150, what="the entry log window at its size")
         shot = os.environ.get("TALVEX_WINDOWS_SCREENSHOT")
         if shot:  # the README's picture: the palette and the log window
             time.sleep(2)
