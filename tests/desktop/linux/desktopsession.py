@@ -373,12 +373,13 @@ class PointerLooks:
     QUERY_POINTER = 38
 
     def __init__(self, display_name, pid):
+        self._pid = pid
         self._control = xdisplay.Display(display_name)
         self._data = xdisplay.Display(display_name)
-        ids = self._control.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}]).ids
-        self._clients = {i.spec.client for i in ids if list(i.value) == [pid]}
-        if not self._clients:
-            raise AssertionError("no X client of process %d" % pid)
+        # Whose each client is, asked from the recording thread as clients
+        # come (a program may open a connection later).
+        self._lookup = xdisplay.Display(display_name)
+        self._owners = {}
         self._seen = []
         self._lock = threading.Lock()
         self._context = self._control.record_create_context(0, [record.AllClients], [{
@@ -395,10 +396,16 @@ class PointerLooks:
     def _record(self):
         self._data.record_enable_context(self._context, self._take)
 
+    def _watched(self, client):
+        if client not in self._owners:
+            ids = self._lookup.res_query_client_ids([{"client": client, "mask": res.LocalClientPIDMask}]).ids
+            self._owners[client] = any(list(i.value) == [self._pid] for i in ids)
+        return self._owners[client]
+
     def _take(self, reply):
         if reply.category == record.StartOfData:
             self._started.set()
-        if reply.category != record.FromServer or reply.id_base not in self._clients:
+        if reply.category != record.FromServer or not self._watched(reply.id_base):
             return
         data = bytes(reply.data)
         order = ">" if reply.client_swapped else "<"
@@ -420,8 +427,8 @@ class PointerLooks:
         self._control.sync()
         self._thread.join(EVENT_TIMEOUT)
         self._control.record_free_context(self._context)
-        self._control.close()
-        self._data.close()
+        for connection in (self._control, self._data, self._lookup):
+            connection.close()
 
     def __enter__(self):
         return self
