@@ -56,7 +56,7 @@ void EntryViewModel::linesInserted(int first, int last)
     if (m_column) {
         std::vector<qint64> added;
         for (int row = first; row <= last; ++row)
-            added.push_back(keyOf(lineAt(row)));
+            added.push_back(EntryRowOrder::keyOf(lineAt(row), *m_column));
         m_keys.insert(m_keys.begin() + first, added.begin(), added.end());
     }
     const qsizetype before = m_log.log().size() - (last - first + 1);
@@ -177,7 +177,7 @@ void EntryViewModel::linesRearranging(const EntryLog::Rearranged &rearranged)
         const qsizetype was = from[row];
         const QString &line = after.at(qsizetype(row));
         if (m_column)
-            keysAfter.push_back(was >= 0 ? m_keys[std::size_t(was)] : keyOf(line));
+            keysAfter.push_back(was >= 0 ? m_keys[std::size_t(was)] : EntryRowOrder::keyOf(line, *m_column));
         if (!folded && !filtered)
             continue;
         QString lineFolded;  // made only for a line added, and looked at here
@@ -247,31 +247,9 @@ bool EntryViewModel::accepts(int sourceRow) const
                                                       : m_filter.matches(lineAt(sourceRow));
 }
 
-// Whether log line a is shown before log line b, by m_column in m_order:
-// a total order, which is why a line's row is found by halving.
-bool EntryViewModel::before(int a, int b) const
+EntryRowOrder EntryViewModel::rowOrder() const
 {
-    const bool descending = m_order == Qt::DescendingOrder;
-    // Equal on the column: the log's order, reversed when descending.
-    const auto inOrder = [descending](auto x, auto y) { return descending ? y < x : x < y; };
-    const qint64 ka = m_keys[std::size_t(a)];
-    const qint64 kb = m_keys[std::size_t(b)];
-    if (*m_column == EntryColumn::Content) {
-        // The keys are where the contents begin.
-        const int order = QStringView(lineAt(a)).sliced(ka).compare(QStringView(lineAt(b)).sliced(kb));
-        return order != 0 ? inOrder(order, 0) : inOrder(a, b);
-    }
-    // Texts that name no day come after every date, in either order.
-    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
-    if (*m_column != EntryColumn::Result && (ka == NoDay) != (kb == NoDay))
-        return kb == NoDay;
-    if (ka != kb)
-        return inOrder(ka, kb);
-    if (*m_column == EntryColumn::Result || ka != NoDay)
-        return inOrder(a, b);
-    // Texts that name no day go by their text; the same text, by the log's order.
-    const int order = CompareOnColumn(lineAt(a), lineAt(b), *m_column);
-    return order != 0 ? inOrder(order, 0) : a < b;
+    return {m_log.log().lines(), m_keys, *m_column, m_order};
 }
 
 // The first row whose line is not shown before sourceRow.
@@ -279,8 +257,10 @@ int EntryViewModel::placeOf(int sourceRow) const
 {
     if (!m_column)
         return int(std::lower_bound(m_rows.cbegin(), m_rows.cend(), sourceRow) - m_rows.cbegin());
-    return int(std::partition_point(m_rows.cbegin(), m_rows.cend(), [&](int row) { return before(row, sourceRow); })
-               - m_rows.cbegin());
+    const EntryRowOrder order = rowOrder();
+    return int(
+        std::partition_point(m_rows.cbegin(), m_rows.cend(), [&](int row) { return order.before(row, sourceRow); })
+        - m_rows.cbegin());
 }
 
 int EntryViewModel::shownRowOf(int sourceRow) const
@@ -304,49 +284,7 @@ void EntryViewModel::makeRows()
         if (accepts(line))
             m_rows.push_back(line);
     if (m_column)
-        sortRows();
-}
-
-// Each row goes first by a number that orders it as before() does where two
-// numbers differ, kept beside it: only rows whose numbers are equal are told
-// apart by before(), which reads lines strewn about memory.
-void EntryViewModel::sortRows()
-{
-    struct Keyed {
-        qint64 key;
-        int line;
-    };
-    constexpr qint64 NoDay = std::numeric_limits<qint64>::max();
-    const bool descending = m_order == Qt::DescendingOrder;
-    std::vector<Keyed> keyed;
-    keyed.reserve(m_rows.size());
-    for (const int line : m_rows) {
-        qint64 key = m_keys[std::size_t(line)];
-        if (*m_column == EntryColumn::Content) {
-            // Its first three code units; a shorter content is filled out
-            // with zeros, which come before any unit.
-            const QStringView content = QStringView(lineAt(line)).sliced(key);
-            key = 0;
-            for (qsizetype i = 0; i < 3; ++i)
-                key = key << 16 | (i < content.size() ? content[i].unicode() : 0);
-        }
-        if (descending && key != NoDay)
-            key = -key;
-        keyed.push_back({key, line});
-    }
-    // Rows of one day or one result go by the log's order without reading
-    // anything more; contents that begin alike and texts that name no day
-    // are read.
-    const bool byText = *m_column == EntryColumn::Content;
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        if (byText || a.key == NoDay)
-            return before(a.line, b.line);
-        return descending ? b.line < a.line : a.line < b.line;
-    });
-    for (std::size_t row = 0; row < keyed.size(); ++row)
-        m_rows[row] = keyed[row].line;
+        rowOrder().sort(m_rows);
 }
 
 // The rows are made again between the two: the persistent indexes (the
@@ -526,23 +464,7 @@ void EntryViewModel::sortOn(std::optional<EntryColumn> column, Qt::SortOrder ord
 
 void EntryViewModel::computeKeys()
 {
-    m_keys.clear();
-    if (!m_column)
-        return;
-    const QStringList &lines = m_log.log().lines();
-    m_keys.reserve(lines.size());
-    for (const QString &line : lines)
-        m_keys.push_back(keyOf(line));
-}
-
-// By a date or the result, its sort key; by the content, where it begins.
-qint64 EntryViewModel::keyOf(const QString &line) const
-{
-    if (*m_column == EntryColumn::Content) {
-        const QStringView content = RecordFields(line).content();
-        return content.isNull() ? line.size() : content.data() - line.data();
-    }
-    return PrimarySortKey(line, *m_column);
+    m_keys = m_column ? EntryRowOrder::keysOf(m_log.log().lines(), *m_column) : std::vector<qint64>();
 }
 
 QVariant EntryViewModel::data(const QModelIndex &index, int role) const

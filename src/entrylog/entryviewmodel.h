@@ -2,6 +2,7 @@
 
 #include "core/entryfilter.h"
 #include "core/entrylog.h"
+#include "core/entryroworder.h"
 #include "core/entrysortkey.h"
 #include "core/entrytotals.h"
 #include "core/logsearch.h"
@@ -83,11 +84,10 @@ private:
     const QString &lineAt(int sourceRow) const;
     bool listsRows() const { return !m_filter.isEmpty() || m_column.has_value(); }
     bool accepts(int sourceRow) const;
-    bool before(int a, int b) const;
+    EntryRowOrder rowOrder() const;
     int placeOf(int sourceRow) const;
     int shownRowOf(int sourceRow) const;
     void makeRows();
-    void sortRows();
     Kept beginRelayout();
     void endRelayout(const Kept &kept);
     void search();
@@ -103,7 +103,6 @@ private:
     void linesReplaced();
     void followReplacedLines();
     void computeKeys();
-    qint64 keyOf(const QString &line) const;
 
     // A search under way on the thread, and what it was asked.
     struct Search {
@@ -125,7 +124,7 @@ private:
     QThreadPool m_pool;
     std::optional<EntryColumn> m_column;
     Qt::SortOrder m_order = Qt::AscendingOrder;
-    std::vector<qint64> m_keys;  // of each log line, by m_column: see keyOf
+    std::vector<qint64> m_keys;  // of each log line, by m_column: EntryRowOrder::keyOf
     std::vector<int> m_rows;     // when listsRows(): the log line of each row, in the order shown
     EntryTotals m_shown;         // of the lines m_filter shows
     Kept m_rearranging;          // through a change of the log's layout
