@@ -333,7 +333,7 @@ struct Figures {
     Bare bare;
     double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, addFreezeMs = 0, closeMs = 0;
     double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0, keyFreezeMs = 0, floorKeyWorstMs = 0;
-    double sortDateMs = 0, sortContentMs = 0, unsortMs = 0, floorSortMs = 0;
+    double sortDateMs = 0, sortContentMs = 0, unsortMs = 0, floorSortMs = 0, sortFreezeMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
 
@@ -457,10 +457,15 @@ Figures measure(BenchDesktop &desktop, int count)
     // back to the log's own order, against the floor of Qt's own sorting
     // proxy sorting the same lines by their text under a QListView.
     const auto sortedMs = [&](std::optional<EntryColumn> column) {
+        FreezeMeter sortFreeze;
         QElapsedTimer t;
         t.start();
+        sortFreeze.start();
         log.view().sortOn(column);
+        while (log.view().isSearching())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         list->viewport()->repaint();
+        figures.sortFreezeMs = std::max(figures.sortFreezeMs, sortFreeze.longestMs());
         return msSince(t);
     };
     figures.sortDateMs = sortedMs(EntryColumn::EntryDate);
@@ -833,6 +838,8 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
         f.sortDateMs, f.sortContentMs, f.unsortMs);
     std::printf("    floor: Qt's sort proxy sorting the lines by their text %.1f ms   x%.2f (the slower column)\n",
                 f.floorSortMs, std::max(f.sortDateMs, f.sortContentMs) / f.floorSortMs);
+    std::printf("    longest freeze of a sort         %9.1f ms   x%.2f the floor\n", f.sortFreezeMs,
+                f.sortFreezeMs / f.floorSortMs);
     std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
