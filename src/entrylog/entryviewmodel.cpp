@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QAbstractProxyModel(parent), m_log(log)
@@ -30,6 +31,7 @@ EntryViewModel::EntryViewModel(EntryLogModel &log, QObject *parent) : QAbstractP
     connect(&log, &QAbstractItemModel::modelAboutToBeReset, this, &EntryViewModel::beginResetModel);
     connect(&log, &QAbstractItemModel::modelReset, this, &EntryViewModel::linesReplaced);
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &EntryViewModel::searchFinished);
+    connect(&m_sortWatcher, &QFutureWatcherBase::finished, this, &EntryViewModel::sortFinished);
 }
 
 EntryViewModel::~EntryViewModel()
@@ -303,6 +305,11 @@ EntryViewModel::Kept EntryViewModel::beginRelayout()
 void EntryViewModel::endRelayout(const Kept &kept)
 {
     makeRows();
+    keepPersistent(kept);
+}
+
+void EntryViewModel::keepPersistent(const Kept &kept)
+{
     QModelIndexList after;
     after.reserve(kept.indexes.size());
     for (const QPersistentModelIndex &line : kept.lines)
@@ -435,6 +442,7 @@ void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
     m_accepted = filter.isEmpty() ? std::vector<char>() : std::move(result.shown);
     m_shown = result.totals;
     m_partial = false;
+    ++m_searchesShown;
     endRelayout(kept);
     Q_EMIT searchShown();
 }
@@ -453,6 +461,16 @@ void EntryViewModel::setToday(QDate today)
 
 void EntryViewModel::sortOn(std::optional<EntryColumn> column, Qt::SortOrder order)
 {
+    m_wantedColumn = column;
+    m_wantedOrder = order;
+    if (column && m_log.rowCount() >= BackgroundLines)
+        sortOnThread();
+    else
+        showOrder(column, order);
+}
+
+void EntryViewModel::showOrder(std::optional<EntryColumn> column, Qt::SortOrder order)
+{
     const Kept kept = beginRelayout();
     const bool changed = column != m_column;
     m_column = column;
@@ -460,6 +478,53 @@ void EntryViewModel::sortOn(std::optional<EntryColumn> column, Qt::SortOrder ord
     if (changed)
         computeKeys();
     endRelayout(kept);
+}
+
+// The keys and the rows shown sorted from a snapshot of the lines, after
+// the sort under way, whose end starts it.
+void EntryViewModel::sortOnThread()
+{
+    if (m_sorting)
+        return;
+    m_sorting = std::make_unique<Sorting>(Sorting{*m_wantedColumn, m_wantedOrder, m_generation, m_searchesShown});
+    const bool every = m_filter.isEmpty();
+    auto sort = [lines = m_log.log().lines(), column = *m_wantedColumn, order = m_wantedOrder,
+                 shown = every ? std::vector<int>() : m_rows, every] {
+        SortedRows sorted;
+        sorted.keys = EntryRowOrder::keysOf(lines, column);
+        sorted.rows = shown;
+        if (every) {
+            sorted.rows.resize(std::size_t(lines.size()));
+            std::iota(sorted.rows.begin(), sorted.rows.end(), 0);
+        }
+        EntryRowOrder{lines, sorted.keys, column, order}.sort(sorted.rows);
+        return sorted;
+    };
+    m_sortWatcher.setFuture(RunOnPool<SortedRows>(m_pool, std::move(sort)));
+}
+
+// Shown if the lines and the search are as they were and the order is
+// still the one asked for; sorted again if another is asked for now.
+void EntryViewModel::sortFinished()
+{
+    if (!m_sorting || !m_sortWatcher.isFinished())
+        return;
+    const std::unique_ptr<Sorting> finished = std::move(m_sorting);
+    SortedRows sorted = m_sortWatcher.future().takeResult();
+    m_sortWatcher.setFuture({});
+    const bool current = finished->generation == m_generation && finished->searches == m_searchesShown;
+    if (current && m_wantedColumn == finished->column && m_wantedOrder == finished->order) {
+        const Kept kept = beginRelayout();
+        m_column = finished->column;
+        m_order = finished->order;
+        m_keys = std::move(sorted.keys);
+        m_rows = std::move(sorted.rows);
+        keepPersistent(kept);
+    } else if (m_wantedColumn && (m_wantedColumn != m_column || m_wantedOrder != m_order)) {
+        sortOn(m_wantedColumn, m_wantedOrder);
+    }
+    if (!isSearching())
+        Q_EMIT searchShown();
 }
 
 void EntryViewModel::computeKeys()

@@ -40,10 +40,10 @@ public:
 
     void setSearch(const QString &query);
     bool isFiltered() const { return !m_filter.isEmpty(); }
-    // A search asked for is not shown yet.
-    bool isSearching() const { return m_searching != nullptr; }
+    // A search or a sort asked for is not shown yet.
+    bool isSearching() const { return m_searching != nullptr || m_sorting != nullptr; }
 
-    // Logs from this many lines on are searched off this thread.
+    // Logs from this many lines on are searched and sorted off this thread.
     static inline qsizetype BackgroundLines = 50000;
 
     // Overdue lines are marked, and the overdue search word found, as of today.
@@ -51,10 +51,12 @@ public:
 
     // No column: the log's own order. Lines equal on the column keep the
     // log's order among themselves, reversed with the rest when descending;
-    // texts that name no day come last either way.
+    // texts that name no day come last either way. A large log is sorted on
+    // the thread, in the order shown before meanwhile.
     void sortOn(std::optional<EntryColumn> column, Qt::SortOrder order = Qt::AscendingOrder);
-    std::optional<EntryColumn> sortColumn() const { return m_column; }
-    Qt::SortOrder sortOrder() const { return m_order; }
+    // The order asked for, shown or not yet.
+    std::optional<EntryColumn> sortColumn() const { return m_wantedColumn; }
+    Qt::SortOrder sortOrder() const { return m_wantedOrder; }
 
     // The totals of the lines shown, kept as lines come and go.
     const EntryTotals &shownTotals() const;
@@ -69,8 +71,15 @@ public:
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+    // What a sort on the thread gives: every line's key, the rows in order.
+    struct SortedRows {
+        std::vector<qint64> keys;
+        std::vector<int> rows;
+    };
+
 Q_SIGNALS:
-    // The lines shown are those of the search last asked for.
+    // The lines shown are those of the search last asked for (or, after a
+    // sort on the thread, in the order asked for).
     void searchShown();
 
 private:
@@ -90,6 +99,10 @@ private:
     void makeRows();
     Kept beginRelayout();
     void endRelayout(const Kept &kept);
+    void keepPersistent(const Kept &kept);
+    void showOrder(std::optional<EntryColumn> column, Qt::SortOrder order);
+    void sortOnThread();
+    void sortFinished();
     void search();
     void searchFinished();
     void show(LogSearch::Result result, const EntryFilter &filter);
@@ -111,6 +124,14 @@ private:
         std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     };
 
+    // A sort under way on the thread, and what it was asked.
+    struct Sorting {
+        EntryColumn column;
+        Qt::SortOrder order;
+        quint64 generation = 0;  // of the log's lines
+        quint64 searches = 0;    // of the searches shown
+    };
+
     EntryLogModel &m_log;
     QString m_query;
     QDate m_today;
@@ -122,8 +143,13 @@ private:
     std::unique_ptr<Search> m_searching;
     QFutureWatcher<LogSearch::Result> m_watcher;
     QThreadPool m_pool;
-    std::optional<EntryColumn> m_column;
+    std::optional<EntryColumn> m_column;  // the order shown
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    std::optional<EntryColumn> m_wantedColumn;  // the order asked for
+    Qt::SortOrder m_wantedOrder = Qt::AscendingOrder;
+    std::unique_ptr<Sorting> m_sorting;
+    QFutureWatcher<SortedRows> m_sortWatcher;
+    quint64 m_searchesShown = 0;
     std::vector<qint64> m_keys;  // of each log line, by m_column: EntryRowOrder::keyOf
     std::vector<int> m_rows;     // when listsRows(): the log line of each row, in the order shown
     EntryTotals m_shown;         // of the lines m_filter shows

@@ -38,10 +38,14 @@ auto searchedOnTheThread(bool large)
     return qScopeGuard([background] { EntryViewModel::BackgroundLines = background; });
 }
 
-// The search asked for is shown.
+// The search and the order asked for are shown.
 bool settled(EntryViewModel &view)
 {
-    return !view.isSearching() || QSignalSpy(&view, &EntryViewModel::searchShown).wait(10000);
+    QSignalSpy shown(&view, &EntryViewModel::searchShown);
+    while (view.isSearching())
+        if (!shown.wait(10000))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -513,8 +517,14 @@ void TestEntryLog::viewFollowsEachEdit()
     model.assign(first);
     EntryViewModel view(model);
     QAbstractItemModelTester viewTester(&view, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    if (column >= 0)
-        view.sortOn(EntryColumn(column), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (column >= 0) {
+        view.sortOn(EntryColumn(column), order);
+        QCOMPARE(view.sortColumn(), std::optional(EntryColumn(column)));
+        QCOMPARE(view.sortOrder(), order);
+    }
+    // A line added while a large log is sorted on the thread.
+    model.insertLine(line("97/03/01", "97/04/01", ResultCode::Lost, u"pear"));
     view.setSearch(query);
     QVERIFY(settled(view));
     const QPersistentModelIndex selected = view.mapFromSource(model.index(int(model.log().indexOf(chosen))));
