@@ -13,7 +13,7 @@
 #include "app/quitsignals.h"
 #include "app/singleinstance.h"
 #include "core/datafolder.h"
-#include "desktop/leftovers.h"
+#include "core/leftovers.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -14,7 +14,7 @@
 #include "core/datafolder.h"
 #include "core/desktopservices.h"
 #include "desktop/japanesedialogs.h"
-#include "desktop/leftovers.h"
+#include "core/leftovers.h"
 #include "details/detailsfields.h"
 
 #include <QDir>

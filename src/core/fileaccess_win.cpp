@@ -333,7 +333,7 @@ FileError FileReplacement::open()
     // In the same folder (a rename never crosses volumes), named after the
     // file with a leading dot, as on POSIX systems, so it is plain what a
     // leftover one belongs to and the sweep at start knows it from a copy the
-    // user made, such as talvex.db.backup (desktop/leftovers.h).
+    // user made, such as talvex.db.backup (core/leftovers.h).
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString name = folder + QStringLiteral("/.") + QFileInfo(d->target).fileName() + QLatin1Char('.');

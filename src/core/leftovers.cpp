@@ -1,4 +1,4 @@
-#include "desktop/leftovers.h"
+#include "core/leftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
