@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/folderlock.h"
-#include "desktop/handover.h"
+#include "core/folderlock.h"
+#include "core/handover.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "desktop/handover.h"
+#include "core/handover.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/folderlock.h"
+#include "core/folderlock.h"
 
 #include <QObject>
 #include <QString>

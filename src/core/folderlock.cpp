@@ -1,4 +1,4 @@
-#include "desktop/folderlock.h"
+#include "core/folderlock.h"
 
 #include "core/datafolder.h"
 
