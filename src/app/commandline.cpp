@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "core/datafolder.h"
-#include "desktop/commandlinetext.h"
+#include "core/commandlinetext.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "desktop/commandlinetext.h"
+#include "core/commandlinetext.h"
 
 #include <cstdio>
 
