@@ -59,8 +59,10 @@ class ReadTexts {
 public:
     static ReadTexts &shared()
     {
-        static ReadTexts texts;
-        return texts;
+        // Never destroyed: a thread still at work while the program ends
+        // finds it whole.
+        static ReadTexts *const texts = new ReadTexts;
+        return *texts;
     }
 
     std::optional<IniText> find(const QString &path, const FileStamp &stamp)
