@@ -33,7 +33,9 @@ start_private_desktop() {
     export DISPLAY
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     desktop_started $!
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    # Until openbox lists what it supports, xdotool's windowactivate refuses
+    # to ask it: its check window alone may be up before that list.
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break; sleep 0.1; done
 }
 
 # Activates the palette window $1, opens its menu by Alt and key $2, then
