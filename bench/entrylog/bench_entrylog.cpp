@@ -333,7 +333,7 @@ struct Figures {
     Bare bare;
     double openMs = 0, refreshMs = 0, recountMs = 0, addMs = 0, addFreezeMs = 0, closeMs = 0;
     double keyMedianMs = 0, keyWorstMs = 0, bareSearchMs = 0, keyFreezeMs = 0, floorKeyWorstMs = 0;
-    double sortDateMs = 0, sortContentMs = 0, unsortMs = 0, floorSortMs = 0, sortFreezeMs = 0;
+    double sortDateMs = 0, sortContentMs = 0, unsortMs = 0, floorSortMs = 0, sortFreezeMs = 0, sortedSearchFreezeMs = 0;
     double heldMb = 0, liveMb = 0, peakMb = 0;
 };
 
@@ -471,6 +471,18 @@ Figures measure(BenchDesktop &desktop, int count)
     figures.sortDateMs = sortedMs(EntryColumn::EntryDate);
     figures.unsortMs = sortedMs(std::nullopt);
     figures.sortContentMs = sortedMs(EntryColumn::Content);
+    {
+        // A word searched in the list sorted by content, and cleared.
+        FreezeMeter searchFreeze;
+        searchFreeze.start();
+        for (const char16_t *text : {u"商品券", u""}) {
+            search->setText(QString::fromUtf16(text));
+            while (log.view().isSearching())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            list->viewport()->repaint();
+        }
+        figures.sortedSearchFreezeMs = searchFreeze.longestMs();
+    }
     sortedMs(std::nullopt);
     {
         QStringListModel plain(log.log().lines());
@@ -840,6 +852,8 @@ void report(const Figures &f, const std::map<QString, Spread> &first, int runs, 
                 f.floorSortMs, std::max(f.sortDateMs, f.sortContentMs) / f.floorSortMs);
     std::printf("    longest freeze of a sort         %9.1f ms   x%.2f the floor\n", f.sortFreezeMs,
                 f.sortFreezeMs / f.floorSortMs);
+    std::printf("    longest freeze of a search in the sorted list %.1f ms   x%.2f the floor of a keystroke\n",
+                f.sortedSearchFreezeMs, f.sortedSearchFreezeMs / f.floorKeyWorstMs);
     std::printf("  close, saving the file            %9.1f ms\n", f.closeMs);
     std::printf("  memory held while open            %9.1f MiB  x%.2f decoded\n", f.heldMb, f.heldMb / f.decodedMb);
     std::printf("    less freed blocks kept by malloc %8.1f MiB  x%.2f decoded\n", f.liveMb, f.liveMb / f.decodedMb);
