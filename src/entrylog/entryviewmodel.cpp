@@ -403,15 +403,34 @@ void EntryViewModel::search()
     const bool narrowing = !m_partial && !m_filter.isEmpty() && m_wanted.narrows(m_filter);
     const std::vector<char> within = narrowing ? m_accepted : std::vector<char>();
     const QStringList &lines = m_log.log().lines();
-    if (m_wanted.isEmpty() || lines.size() < BackgroundLines) {
+    // Every line again in a large sorted list: sorted on the thread too.
+    if ((m_wanted.isEmpty() && !m_column) || lines.size() < BackgroundLines) {
         show(m_wanted.isEmpty() ? LogSearch::Result() : LogSearch::Run(lines, m_folded, m_wanted, within), m_wanted);
         return;
     }
-    m_searching = std::make_unique<Search>(Search{m_wanted, m_generation});
-    m_watcher.setFuture(RunOnPool<LogSearch::Result>(
-        m_pool, [lines, folded = m_folded, filter = m_wanted, within, stop = m_searching->stop] {
-            return LogSearch::Run(lines, folded, filter, within, [stop] { return stop->load(); });
-        }));
+    m_searching = std::make_unique<Search>(Search{m_wanted, m_generation, m_column, m_order});
+    // In a sorted list the lines found are put in order there too.
+    auto run = [lines, folded = m_folded, filter = m_wanted, within, stop = m_searching->stop, column = m_column,
+                order = m_order, keys = m_column ? m_keys : std::vector<qint64>()] {
+        Searched searched;
+        if (filter.isEmpty()) {
+            searched.rows.resize(std::size_t(lines.size()));
+            std::iota(searched.rows.begin(), searched.rows.end(), 0);
+        } else {
+            searched.result = LogSearch::Run(lines, folded, filter, within, [stop] { return stop->load(); });
+            if (!column || searched.result.cancelled)
+                return searched;
+            const std::vector<char> &shown = searched.result.shown;
+            searched.rows.reserve(std::size_t(searched.result.totals.total));
+            for (std::size_t line = 0; line < shown.size(); ++line)
+                if (shown[line])
+                    searched.rows.push_back(int(line));
+        }
+        EntryRowOrder{lines, keys, *column, order}.sort(searched.rows);
+        searched.ordered = true;
+        return searched;
+    };
+    m_watcher.setFuture(RunOnPool<Searched>(m_pool, std::move(run)));
 }
 
 void EntryViewModel::searchFinished()
@@ -419,21 +438,23 @@ void EntryViewModel::searchFinished()
     if (!m_searching || !m_watcher.isFinished())
         return;
     const std::unique_ptr<Search> finished = std::move(m_searching);
-    LogSearch::Result result = m_watcher.result();
+    Searched searched = m_watcher.future().takeResult();
     m_watcher.setFuture({});
+    LogSearch::Result &result = searched.result;
     const bool current = !result.cancelled && finished->generation == m_generation;
     if (current && m_folded.isEmpty())
         m_folded = result.folded;  // made there once, for every later search
+    const bool inOrder = searched.ordered && finished->column == m_column && finished->order == m_order;
     if (current && finished->filter == m_wanted)
-        show(std::move(result), finished->filter);
+        show(std::move(result), finished->filter, inOrder ? &searched.rows : nullptr);
     else
         search();  // the log or the words changed meanwhile
 }
 
-// The rows are made again whole: told row range by row range, a search
-// that hides scattered lines of a long log would cost time in the square
-// of its length.
-void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
+// The rows are made again whole (or given in order, as a search on the
+// thread puts them): told row range by row range, a search that hides
+// scattered lines of a long log would cost time in the square of its length.
+void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter, std::vector<int> *ordered)
 {
     const Kept kept = beginRelayout();
     m_filter = filter;
@@ -443,7 +464,12 @@ void EntryViewModel::show(LogSearch::Result result, const EntryFilter &filter)
     m_shown = result.totals;
     m_partial = false;
     ++m_searchesShown;
-    endRelayout(kept);
+    if (ordered) {
+        m_rows = std::move(*ordered);
+        keepPersistent(kept);
+    } else {
+        endRelayout(kept);
+    }
     Q_EMIT searchShown();
 }
 

@@ -71,6 +71,14 @@ public:
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+    // What a search on the thread gives: the lines it found, and in a
+    // sorted list, the rows they make, in order.
+    struct Searched {
+        LogSearch::Result result;
+        std::vector<int> rows;
+        bool ordered = false;
+    };
+
     // What a sort on the thread gives: every line's key, the rows in order.
     struct SortedRows {
         std::vector<qint64> keys;
@@ -105,7 +113,7 @@ private:
     void sortFinished();
     void search();
     void searchFinished();
-    void show(LogSearch::Result result, const EntryFilter &filter);
+    void show(LogSearch::Result result, const EntryFilter &filter, std::vector<int> *ordered = nullptr);
     void linesAboutToBeInserted(int first, int last);
     void linesInserted(int first, int last);
     void linesRemoving(int first, int last);
@@ -121,6 +129,8 @@ private:
     struct Search {
         EntryFilter filter;
         quint64 generation = 0;
+        std::optional<EntryColumn> column;  // the order shown, in which it puts the lines it finds
+        Qt::SortOrder order = Qt::AscendingOrder;
         std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     };
 
@@ -141,7 +151,7 @@ private:
     FoldedLines m_folded;          // by log line, once made: EntryFilter::fold
     quint64 m_generation = 0;      // counts the changes of the log's lines
     std::unique_ptr<Search> m_searching;
-    QFutureWatcher<LogSearch::Result> m_watcher;
+    QFutureWatcher<Searched> m_watcher;
     QThreadPool m_pool;
     std::optional<EntryColumn> m_column;  // the order shown
     Qt::SortOrder m_order = Qt::AscendingOrder;

@@ -457,6 +457,8 @@ void TestEntryLog::viewFollowsEachEdit_data()
     QTest::newRow("a word, the log's order, on the thread") << "an" << -1 << false << true;
     QTest::newRow("every line, by entry date") << "" << int(EntryColumn::EntryDate) << false << false;
     QTest::newRow("every line, by entry date, descending") << "" << int(EntryColumn::EntryDate) << true << false;
+    QTest::newRow("every line, by entry date, descending, on the thread")
+        << "" << int(EntryColumn::EntryDate) << true << true;
     QTest::newRow("a word, by draw date") << "an" << int(EntryColumn::DrawDate) << false << false;
     QTest::newRow("a word, by draw date, descending") << "an" << int(EntryColumn::DrawDate) << true << false;
     QTest::newRow("every line, by result, descending") << "" << int(EntryColumn::Result) << true << false;
@@ -570,6 +572,9 @@ void TestEntryLog::viewFollowsEachEdit()
     model.removeLine(model.log().indexOf(chosen));
     check("the chosen line deleted");
     QVERIFY(!selected.isValid());
+    searched.clear();
+    view.setSearch(searched);
+    check("the search cleared");
 }
 
 void TestEntryLog::sizeRule_data()
