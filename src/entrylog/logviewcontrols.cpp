@@ -26,6 +26,12 @@ LogViewControls::LogViewControls(lList &window, DesktopServices &desktop, EntryL
     m_findBar->setFont(Fonts::font(Fonts::proportionalGothic(), LogLayout::SmallPointSize));
     connect(m_findBar, &LogFindBar::searchChanged, m_view, &EntryViewModel::setSearch);
     connect(m_view, &EntryViewModel::searchShown, this, &LogViewControls::refresh);
+    connect(m_view, &EntryViewModel::searchShown, this, [this] {
+        if (m_scrollWhenSorted && !m_view->isSearching()) {
+            m_scrollWhenSorted = false;
+            scrollToCurrent();
+        }
+    });
     connect(m_findBar->defaultOrder, &QAction::triggered, this, [this] {
         m_view->sortOn(std::nullopt);
         showSortMark();
@@ -71,6 +77,14 @@ void LogViewControls::headingClicked(int column)
     else
         m_view->sortOn(std::nullopt);
     showSortMark();
+    if (m_view->isSearching())
+        m_scrollWhenSorted = true;
+    else
+        scrollToCurrent();
+}
+
+void LogViewControls::scrollToCurrent()
+{
     if (m_list.currentIndex().isValid())
         m_list.scrollTo(m_list.currentIndex());
 }

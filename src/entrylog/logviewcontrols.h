@@ -35,6 +35,7 @@ protected:
 private:
     void headingClicked(int column);
     void showSortMark();
+    void scrollToCurrent();
 
     DesktopServices &m_desktop;
     EntryLogModel &m_log;
@@ -44,4 +45,5 @@ private:
     LogFindBar *m_findBar = nullptr;
     LogTools *m_tools = nullptr;
     QLabel *m_sortMark = nullptr;
+    bool m_scrollWhenSorted = false;  // a sort under way on the thread: the current line in sight once it is in
 };

@@ -1,4 +1,5 @@
 #include "desktop/fonts.h"
+#include "entrylog/entryviewmodel.h"
 #include "entrylog/llist.h"
 #include "logfixture.h"
 #include "entrylog/setcont.h"
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void headingClicksSortReverseAndRestore();
     void sortMenuSortsAsTheHeadingsDo();
     void storedEntryLandsInTheSortedPlace();
+    void chosenLineInSightAfterASortOnTheThread();
     void overdueEntriesAreMarkedAndCounted();
     void findBarTextsShareTheBarsFont();
 
@@ -232,6 +236,39 @@ void TestLogFind::storedEntryLandsInTheSortedPlace()
     log.StoreEntry(won, {});
     QCOMPARE(shownLines(&log), (QStringList{won, lines[2], lines[4], lines[3], lines[0], lines[1]}));
     QCOMPARE(listLines(log), (QStringList{lines[4], won, lines[0], lines[1], lines[2], lines[3]}));
+}
+
+// A log sorted on the thread, as a large one is: once the new order is in,
+// the line chosen before is still chosen, and scrolled into sight.
+void TestLogFind::chosenLineInSightAfterASortOnTheThread()
+{
+    const qsizetype background = EntryViewModel::BackgroundLines;
+    const auto restore = qScopeGuard([&] { EntryViewModel::BackgroundLines = background; });
+    EntryViewModel::BackgroundLines = 0;
+    QStringList many;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray date = QStringLiteral("97/%1/%2")
+                                    .arg(1 + i / 28, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        // Contents in the reverse order of the dates.
+        const QByteArray content = QStringLiteral("商品券 %1").arg(999 - i).toUtf8();
+        many << record(date.constData(), "--/--/--", Pending, content.constData());
+    }
+    f->writeLog(many);
+    lList &log = f->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QAbstractItemView *list = list1(&log);
+    log.setListIndex(0);  // the first line, 97/01/01
+    QSignalSpy shown(&log.view(), &EntryViewModel::searchShown);
+    QTest::mouseClick(heading(&log, u"内容"), Qt::LeftButton);
+    while (log.view().isSearching())
+        QVERIFY(shown.wait(10000));
+    QCOMPARE(shownLines(&log).first(), many.last());
+    QCOMPARE(log.List(log.ListIndex()), many.first());
+    const QRect chosen = list->visualRect(list->currentIndex());
+    QCOMPARE(list->currentIndex().row(), many.size() - 1);
+    QVERIFY(list->viewport()->rect().contains(chosen));
 }
 
 void TestLogFind::overdueEntriesAreMarkedAndCounted()
