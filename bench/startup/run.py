@@ -67,13 +67,12 @@ def steps(name):
             walls.setdefault(step, []).append(ms)
             cpus.setdefault(step, []).append(cpu)
             waits.setdefault(step, []).append(waiting)
-        walls.setdefault("first pixels on the screen", []).append(run["startup-ms"])
     total = figure(name, "startup-ms")[0]
     print(f"{name}, step by step (median ms from the step before, share of start to first pixels; "
           f"of it on a CPU, waiting for a CPU, blocked):")
     labels = {"loaded": "exec, dynamic loading, static set-up"}
     before, cpu_before, wait_before = 0.0, 0.0, 0.0
-    for step in sorted(walls, key=lambda step: median(walls[step])):
+    for step in walls:  # in the order the program reports them
         at = median(walls[step])
         line = f"  {labels.get(step, step):40s} {at - before:6.1f} ms  {100 * (at - before) / total:5.1f} %"
         if step in cpus:
@@ -83,6 +82,11 @@ def steps(name):
             cpu_before, wait_before = cpu, waiting
         print(line)
         before = at
+    # The frame's drawing and its pixels overlap: the pixels counted from the
+    # paint event.
+    if "first paint event" in walls:
+        pixels = total - median(walls["first paint event"])
+        print(f"  {'first paint event to first pixels':40s} {pixels:6.1f} ms  {100 * pixels / total:5.1f} %")
 
 
 steps("talvex")
