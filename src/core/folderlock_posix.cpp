@@ -106,5 +106,12 @@ bool FolderLock::setAddress(const QByteArray &address)
         return false;
     const QByteArray text = holderText(address);
     const int fd = int(m_file);
-    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size();
+    // Written over the last holder's text, and cut only where that was
+    // longer (a holder's text is mostly as long): cutting a file that holds
+    // data waits for the file system's journal, which on a busy disk held the
+    // start for milliseconds.
+    if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+        return false;
+    struct stat st = {};
+    return ::fstat(fd, &st) == 0 && (st.st_size <= text.size() || ::ftruncate(fd, text.size()) == 0);
 }

@@ -51,9 +51,20 @@ void TestFolderLock::laterClaimMeetsTheHolderUntilItLetsGo()
     QVERIFY(first->setAddress("first's address"));
     QCOMPARE(later.holder().processId, QCoreApplication::applicationPid());
     QCOMPARE(later.holder().address, QByteArray("first's address"));
-    // A new address takes the old one's place.
+    // A new address takes the old one's place, shorter or longer, and the
+    // file holds nothing of the old one's.
+    const auto lockFileText = [&folder] {
+        QFile file(folder.filePath(QStringLiteral(".talvex.lock")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
     QVERIFY(first->setAddress("a"));
     QCOMPARE(later.holder().address, QByteArray("a"));
+    QCOMPARE(lockFileText(), pid + "\na\n");
+    QVERIFY(first->setAddress("a longer address"));
+    QCOMPARE(lockFileText(), pid + "\na longer address\n");
+    QVERIFY(first->setAddress("a"));
+    QCOMPARE(lockFileText(), pid + "\na\n");
     QCOMPARE(later.take(), FolderLock::Claim::HeldByOther);
     first.reset();
     QCOMPARE(later.take(), FolderLock::Claim::Held);
